@@ -1,0 +1,26 @@
+#pragma once
+// Every modal message, question and file dialog goes through this interface,
+// so that the windows can be driven by tests with prepared answers.
+
+#include <QString>
+
+struct FileDialogRequest {
+  QString title;
+  QString prompt;
+  QString initialFolder;
+  QString filter;         // Qt filter text, e.g. "RootsMagic Database File (*.rmtree *.rm8 *.rmgc)"
+  QString suggestedName;  // save dialogs only
+};
+
+class Dialogs {
+public:
+  virtual ~Dialogs() = default;
+  // A modal box with one text and an OK button.
+  virtual void message(const QString& text) = 0;
+  // A caution box with OK (the default) and Cancel; true only for OK.
+  virtual bool confirm(const QString& text) = 0;
+  // The chosen path, or an empty text when the user cancelled.
+  virtual QString openFile(const FileDialogRequest& request) = 0;
+  virtual QString saveFile(const FileDialogRequest& request) = 0;
+  virtual QString chooseFolder(const FileDialogRequest& request) = 0;
+};

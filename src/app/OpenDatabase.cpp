@@ -1,0 +1,41 @@
+#include "app/OpenDatabase.h"
+
+#include "app/App.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+QString modulePathForLoading(const QString& preferencePath) {
+  QString path = preferencePath;
+  const qsizetype at = path.indexOf(QLatin1String(".dylib"));
+  if (at >= 0) path.remove(at, 6);
+  return path;
+}
+
+QString applicationFolder() { return QCoreApplication::applicationDirPath(); }
+
+bool OpenDatabase(App& app) {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Select a RootsMagic file");
+  request.prompt = QStringLiteral("Select one or more files");
+  request.initialFolder = applicationFolder();
+  request.filter = QStringLiteral("RootsMagic Database File (*.rmtree *.rm8 *.rmgc)");
+  const QString chosen = app.dialogs().openFile(request);
+  if (chosen.isEmpty()) return false;
+  const QFileInfo file(chosen);
+  if (!file.exists()) return false;
+
+  app.rsqlDB = std::make_unique<RootsMagicDatabase>();
+  RootsMagicDatabase& db = *app.rsqlDB;
+  if (!db.connect(file.absoluteFilePath())) {
+    app.dialogs().message(QStringLiteral("Cannot make sense of this file as a database"));
+    return false;
+  }
+  // A module that does not load is not an error here: the tree still opens,
+  // and whatever needs RMNOCASE reports the database's message later.
+  db.loadModule(modulePathForLoading(app.mUnifuzzPath));
+  db.GetDatabaseVersion(file.suffix());
+  app.rmVersion = db.rmVersion;
+  app.stVersion = db.stVersion;
+  return true;
+}

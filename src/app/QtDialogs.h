@@ -1,0 +1,13 @@
+#pragma once
+// The real dialogs: QMessageBox and QFileDialog, parented to the active window.
+
+#include "app/Dialogs.h"
+
+class QtDialogs : public Dialogs {
+public:
+  void message(const QString& text) override;
+  bool confirm(const QString& text) override;
+  QString openFile(const FileDialogRequest& request) override;
+  QString saveFile(const FileDialogRequest& request) override;
+  QString chooseFolder(const FileDialogRequest& request) override;
+};

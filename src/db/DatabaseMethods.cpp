@@ -1,0 +1,73 @@
+#include "db/DatabaseMethods.h"
+
+namespace DatabaseMethods {
+namespace {
+const QString kPriKey = QStringLiteral("PriKey");
+
+bool isPriKey(const QString& name) { return name.compare(kPriKey, Qt::CaseInsensitive) == 0; }
+
+QString quotedList(const QStringList& names) {
+  QStringList quoted;
+  quoted.reserve(names.size());
+  for (const QString& name : names) quoted << quoteIdentifier(name);
+  return quoted.join(QLatin1Char(','));
+}
+}  // namespace
+
+QString quoteIdentifier(const QString& name) {
+  QString inner = name;
+  inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString rsSQL_GetAllRecords(const QString& table) {
+  return QStringLiteral("SELECT rowid,* FROM ") + quoteIdentifier(table);
+}
+
+QString rsSQL_GetOneRecord(const QString& table, const QString& rowid) {
+  // The row id is written as a number only; anything else matches no row.
+  bool isNumber = false;
+  const qint64 id = rowid.trimmed().toLongLong(&isNumber);
+  return rsSQL_GetAllRecords(table) + QStringLiteral(" WHERE rowid = ") +
+         (isNumber ? QString::number(id) : QStringLiteral("NULL"));
+}
+
+QString rsSQL_GetCertainFields(const QString& table, const QStringList& fields, const QStringList& sortFields) {
+  QString sql;
+  if (fields.isEmpty()) {
+    sql = QStringLiteral("SELECT rowid,* ");
+  } else if (isPriKey(fields.first())) {
+    // "PriKey" alone selects just the row id.
+    const QStringList rest = fields.mid(1);
+    sql = QStringLiteral("SELECT rowid") + (rest.isEmpty() ? QString() : QLatin1Char(',') + quotedList(rest));
+  } else {
+    sql = QStringLiteral("SELECT ") + quotedList(fields);
+  }
+  sql += QStringLiteral(" FROM ") + quoteIdentifier(table);
+  if (!sortFields.isEmpty()) {
+    sql += QStringLiteral(" ORDER BY ");
+    if (isPriKey(sortFields.first())) {
+      sql += QStringLiteral("rowid");
+    } else {
+      QStringList order;
+      bool translated = false;
+      for (const QString& name : sortFields) {
+        if (!translated && name == kPriKey) {
+          order << QStringLiteral("rowid");
+          translated = true;
+        } else {
+          order << quoteIdentifier(name);
+        }
+      }
+      sql += order.join(QLatin1Char(','));
+    }
+  }
+  return sql;
+}
+
+QString rsSQL_DeleteAllRecords(const QString& table) { return QStringLiteral("DELETE FROM ") + quoteIdentifier(table); }
+
+QString rsSQL_CountRecords(const QString& table) {
+  return QStringLiteral("SELECT COUNT(*) As RowCount FROM ") + quoteIdentifier(table);
+}
+}  // namespace DatabaseMethods

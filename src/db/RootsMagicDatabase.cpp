@@ -1,0 +1,231 @@
+#include "db/RootsMagicDatabase.h"
+
+#include "db/DatabaseMethods.h"
+#include "db/FieldType.h"
+#include "db/VersionRecord.h"
+
+#include <sqlite3.h>
+
+using DatabaseMethods::quoteIdentifier;
+
+namespace {
+constexpr int kDefaultBusyTimeoutMs = 5000;
+}
+
+RootsMagicDatabase::~RootsMagicDatabase() {
+  if (db) sqlite3_close_v2(db);
+}
+
+bool RootsMagicDatabase::connect(const QString& path) {
+  if (db) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  file = path;
+  sqlite3* handle = nullptr;
+  // Never create a file: only an existing tree is opened. SQLite falls back to
+  // read-only by itself when the file cannot be written.
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    remember(true, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
+    if (handle) sqlite3_close_v2(handle);
+    return false;
+  }
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_busy_timeout(handle, kDefaultBusyTimeoutMs);
+  // A double-quoted name that is not a column must be an error, never a string.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  // SQLite reads a file lazily; reading the schema now tells a database from
+  // a text file or a file cut off before its schema.
+  Statement probe(handle, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+  probe.run();
+  if (probe.failed()) {
+    remember(true, probe.errorMessage());
+    sqlite3_close_v2(handle);
+    return false;
+  }
+  db = handle;
+  remember(false, QString());
+  return true;
+}
+
+void RootsMagicDatabase::setBusyTimeout(int milliseconds) {
+  if (db) sqlite3_busy_timeout(db, milliseconds);
+}
+
+bool RootsMagicDatabase::loadModule(const QString& libraryPath) {
+  if (!db) {
+    remember(true, QStringLiteral("No database is open."));
+    return false;
+  }
+  // Enabled for this one statement only, so nothing a file holds (a trigger,
+  // a view) can load a library later. The path is a bound value.
+  sqlite3_enable_load_extension(db, 1);
+  Statement load(db, QStringLiteral("SELECT load_extension(?1, 'sqlite3_extension_init')"), {libraryPath});
+  load.run();
+  sqlite3_enable_load_extension(db, 0);
+  remember(load);
+  return !load.failed();
+}
+
+void RootsMagicDatabase::GetDatabaseVersion(const QString& extension) {
+  Statement query = prepare(QStringLiteral("SELECT DataRec FROM ConfigTable WHERE RecType = 1"));
+  if (!query.next()) return;
+  const VersionRecord record = parseVersionRecord(query.bytes(0));
+  if (record.version) rmVersion = correctedVersion(*record.version, extension);
+  if (record.stVersion) stVersion = *record.stVersion;
+}
+
+QString RootsMagicDatabase::FieldType(qint64 code) { return FieldTypes::nameForCode(code); }
+
+Statement RootsMagicDatabase::prepare(const QString& sql, const SqlValues& values) {
+  return Statement(db, sql, values);
+}
+
+QueryResult RootsMagicDatabase::select(const QString& sql, const SqlValues& values) {
+  QueryResult result;
+  Statement query = prepare(sql, values);
+  if (!query.failed()) {
+    for (int i = 0; i < query.columnCount(); ++i) result.rows.columns << query.columnName(i);
+  }
+  const int columns = result.rows.columns.size();
+  while (query.next()) {
+    QStringList row;
+    row.reserve(columns);
+    for (int i = 0; i < columns; ++i) row << query.text(i);
+    result.rows.rows.push_back(std::move(row));
+  }
+  remember(query);
+  result.ok = !query.failed();
+  result.error = query.errorMessage();
+  if (!result.ok) result.rows = RowSet();
+  return result;
+}
+
+bool RootsMagicDatabase::sqlExecute(const QString& sql, const SqlValues& values) {
+  Statement statement = prepare(sql, values);
+  statement.run();
+  remember(statement);
+  return !statement.failed();
+}
+
+QueryResult RootsMagicDatabase::tableList() {
+  return select(QStringLiteral("SELECT name AS TableName FROM sqlite_master WHERE type = 'table' "
+                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+}
+
+QueryResult RootsMagicDatabase::fieldSchema(const QString& table) {
+  QueryResult raw = select(QStringLiteral("SELECT name, type, pk, \"notnull\" FROM pragma_table_info(?1)"), {table});
+  QueryResult result;
+  if (!raw.ok) {
+    result.error = raw.error;
+    return result;
+  }
+  if (raw.rows.rowCount() == 0) {
+    result.error = QStringLiteral("no such table: ") + table;
+    remember(true, result.error);
+    return result;
+  }
+  result.ok = true;
+  result.rows.columns = QStringList{QStringLiteral("ColumnName"), QStringLiteral("FieldType"),
+                                    QStringLiteral("IsPrimary"), QStringLiteral("NotNull"), QStringLiteral("Length")};
+  for (const QStringList& column : raw.rows.rows) {
+    const QString& declared = column[1];
+    result.rows.rows.push_back(
+        {column[0], QString::number(FieldTypes::codeForDeclaredType(declared)),
+         column[2].toInt() > 0 ? QStringLiteral("True") : QStringLiteral("False"),
+         column[3].toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"),
+         FieldTypes::lengthForDeclaredType(declared)});
+  }
+  return result;
+}
+
+bool RootsMagicDatabase::insertRecord(const QString& table, const ColumnValues& values) {
+  if (values.empty()) return sqlExecute(QStringLiteral("INSERT INTO ") + quoteIdentifier(table) +
+                                        QStringLiteral(" DEFAULT VALUES"));
+  QStringList names;
+  QStringList marks;
+  SqlValues bound;
+  for (const auto& [name, value] : values) {
+    names << quoteIdentifier(name);
+    marks << QStringLiteral("?%1").arg(bound.size() + 1);
+    bound.push_back(value);
+  }
+  return sqlExecute(QStringLiteral("INSERT INTO ") + quoteIdentifier(table) + QStringLiteral(" (") +
+                        names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
+                        QLatin1Char(')'),
+                    bound);
+}
+
+bool RootsMagicDatabase::updateRecord(const QString& table, qint64 rowid, const ColumnValues& values) {
+  if (values.empty()) {
+    remember(false, QString());
+    return true;
+  }
+  QStringList assignments;
+  SqlValues bound;
+  for (const auto& [name, value] : values) {
+    assignments << quoteIdentifier(name) + QStringLiteral(" = ?%1").arg(bound.size() + 1);
+    bound.push_back(value);
+  }
+  bound.push_back(rowid);
+  const bool ok = sqlExecute(QStringLiteral("UPDATE ") + quoteIdentifier(table) + QStringLiteral(" SET ") +
+                                 assignments.join(QStringLiteral(", ")) +
+                                 QStringLiteral(" WHERE rowid = ?%1").arg(bound.size()),
+                             bound);
+  if (ok && sqlite3_changes(db) == 0) {
+    remember(true, QStringLiteral("The record no longer exists in the table."));
+    return false;
+  }
+  return ok;
+}
+
+bool RootsMagicDatabase::deleteRecord(const QString& table, qint64 rowid) {
+  const bool ok =
+      sqlExecute(QStringLiteral("DELETE FROM ") + quoteIdentifier(table) + QStringLiteral(" WHERE rowid = ?1"), {rowid});
+  if (ok && sqlite3_changes(db) == 0) {
+    remember(true, QStringLiteral("The record no longer exists in the table."));
+    return false;
+  }
+  return ok;
+}
+
+bool RootsMagicDatabase::commit() {
+  if (!db || !inTransaction()) return true;
+  return sqlExecute(QStringLiteral("COMMIT"));
+}
+
+qint64 RootsMagicDatabase::lastRowID() const { return db ? sqlite3_last_insert_rowid(db) : 0; }
+
+void RootsMagicDatabase::rollback() {
+  // Keeps the error that led to the rollback, which is what the user needs.
+  if (!inTransaction()) return;
+  Statement(db, QStringLiteral("ROLLBACK"), {}).run();
+}
+
+bool RootsMagicDatabase::inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+
+void RootsMagicDatabase::remember(const Statement& statement) {
+  remember(statement.failed(), statement.errorMessage());
+}
+
+void RootsMagicDatabase::remember(bool failed, const QString& message) {
+  lastFailed = failed;
+  lastError = message;
+}
+
+TransactionGuard::TransactionGuard(RootsMagicDatabase& database) : db(database) {
+  active = db.sqlExecute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+TransactionGuard::~TransactionGuard() {
+  if (active) db.rollback();
+}
+
+bool TransactionGuard::commit() {
+  if (!active) return false;
+  if (!db.sqlExecute(QStringLiteral("COMMIT"))) return false;
+  active = false;
+  return true;
+}

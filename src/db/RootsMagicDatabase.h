@@ -1,0 +1,92 @@
+#pragma once
+// The one connection to a RootsMagic file. It is the only code that calls
+// SQLite: every operation binds its values, quotes its identifiers and runs one
+// statement per prepare. Failures come back as values (a flag and the
+// database's own message), never as exceptions, and never as a dialog.
+//
+//   RootsMagicDatabase db;
+//   if (!db.connect(path)) show(db.errorMessage());
+//   db.loadModule(modulePath);  db.GetDatabaseVersion("rmtree");
+
+#include "db/RowSet.h"
+#include "db/Statement.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+using ColumnValues = std::vector<std::pair<QString, QVariant>>;
+
+class RootsMagicDatabase {
+public:
+  RootsMagicDatabase() = default;
+  ~RootsMagicDatabase();
+  RootsMagicDatabase(const RootsMagicDatabase&) = delete;
+  RootsMagicDatabase& operator=(const RootsMagicDatabase&) = delete;
+
+  qint64 rmVersion = 0;
+  QString stVersion;
+
+  // Opens an existing file (read-write, or read-only when the file or folder
+  // allows no writing) and reads its schema, so that a file that is not a
+  // database fails here rather than at the first query.
+  bool connect(const QString& file);
+  bool isConnected() const { return db != nullptr; }
+  QString databaseFile() const { return file; }
+  // How long a statement waits for another program's lock before failing.
+  void setBusyTimeout(int milliseconds);
+
+  // Loads an SQLite extension module with the entry point
+  // sqlite3_extension_init. Loading is enabled only for this one statement.
+  // The outcome is kept in error()/errorMessage() but an open goes on without it.
+  bool loadModule(const QString& libraryPath);
+  // Reads the version record (ConfigTable, RecType 1) into rmVersion and
+  // stVersion; anything unreadable leaves them as they were.
+  void GetDatabaseVersion(const QString& extension);
+  static QString FieldType(qint64 code);
+
+  Statement prepare(const QString& sql, const SqlValues& values = {});
+  QueryResult select(const QString& sql, const SqlValues& values = {});
+  // Runs one statement; a failure only sets error() and errorMessage().
+  bool sqlExecute(const QString& sql, const SqlValues& values = {});
+  bool error() const { return lastFailed; }
+  QString errorMessage() const { return lastError; }
+
+  // Real tables in schema order, without SQLite's own; column "TableName".
+  QueryResult tableList();
+  // Columns of a table in order: ColumnName, FieldType, IsPrimary, NotNull, Length.
+  QueryResult fieldSchema(const QString& table);
+
+  bool insertRecord(const QString& table, const ColumnValues& values);
+  bool updateRecord(const QString& table, qint64 rowid, const ColumnValues& values);
+  bool deleteRecord(const QString& table, qint64 rowid);
+  bool commit();
+  qint64 lastRowID() const;
+  bool inTransaction() const;
+  void rollback();  // leaves error() and errorMessage() as they were
+
+private:
+  void remember(const Statement& statement);
+  void remember(bool failed, const QString& message);
+  sqlite3* db = nullptr;
+  QString file;
+  bool lastFailed = false;
+  QString lastError;
+};
+
+// Opens a transaction and rolls it back unless commit() succeeded.
+class TransactionGuard {
+public:
+  explicit TransactionGuard(RootsMagicDatabase& database);
+  ~TransactionGuard();
+  TransactionGuard(const TransactionGuard&) = delete;
+  TransactionGuard& operator=(const TransactionGuard&) = delete;
+  bool begun() const { return active; }
+  bool commit();
+
+private:
+  RootsMagicDatabase& db;
+  bool active = false;
+};

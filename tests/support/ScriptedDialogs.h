@@ -1,0 +1,35 @@
+#pragma once
+// Dialogs for tests: records every message in order and answers from a queue
+// of prepared replies. An unexpected question fails the test instead of
+// waiting on a window.
+
+#include "app/Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+class ScriptedDialogs : public Dialogs {
+public:
+  // Replies, taken in order by whichever dialog asks next.
+  void answerPath(const QString& path) { replies.push_back(path); }
+  void answerCancel() { replies.push_back(QString()); }
+  void answerOk() { confirmations.push_back(true); }
+  void answerCancelConfirm() { confirmations.push_back(false); }
+
+  QStringList messages;                    // every message() and confirm() text, in order
+  std::vector<FileDialogRequest> requests;  // every file or folder dialog shown
+  int unexpected = 0;                      // dialogs asked with no reply prepared
+
+  void message(const QString& text) override;
+  bool confirm(const QString& text) override;
+  QString openFile(const FileDialogRequest& request) override;
+  QString saveFile(const FileDialogRequest& request) override;
+  QString chooseFolder(const FileDialogRequest& request) override;
+
+private:
+  QString nextPath(const FileDialogRequest& request);
+  std::deque<QString> replies;
+  std::deque<bool> confirmations;
+};
