@@ -2,12 +2,13 @@
 // Shows the wait cursor for as long as the object lives, so every way out of
 // a long action restores the normal one.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 class WaitCursor {
 public:
   explicit WaitCursor(bool show = true) : active(show) {
-    if (active) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (active) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   }
   ~WaitCursor() {
     if (active) QGuiApplication::restoreOverrideCursor();
