@@ -1,0 +1,150 @@
+#include "windows/main/RecordGridModel.h"
+
+#include "db/Statement.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace {
+QString toQString(std::string_view bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); }
+
+// The first `limit` bytes of a text, cut before a partial character.
+std::string_view displayPrefix(std::string_view bytes, std::size_t limit) {
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+  return bytes.substr(0, cut);
+}
+
+std::vector<QByteArray> utf8Cells(const QStringList& cells, int columns) {
+  std::vector<QByteArray> encoded;
+  encoded.reserve(std::size_t(std::min(int(cells.size()), columns)));
+  for (int c = 0; c < columns && c < int(cells.size()); ++c) encoded.push_back(cells[c].toUtf8());
+  return encoded;
+}
+
+std::vector<std::string_view> viewsOf(const std::vector<QByteArray>& cells) {
+  std::vector<std::string_view> views;
+  views.reserve(cells.size());
+  for (const QByteArray& cell : cells) views.emplace_back(cell.constData(), std::size_t(cell.size()));
+  return views;
+}
+}  // namespace
+
+RecordGridModel::RecordGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void RecordGridModel::setHeadings(const QStringList& headings) {
+  beginResetModel();
+  columnHeadings = headings;
+  rows = CompactRows(int(headings.size()));
+  endResetModel();
+}
+
+RecordGridModel::FillOutcome RecordGridModel::fill(Statement& statement, const ProgressCallback& progress) {
+  // A query that could not even start leaves the grid as it was.
+  if (statement.failed()) return FillOutcome::Failed;
+  clear();
+  const int columns = int(columnHeadings.size());
+  const int available = std::min(columns, statement.columnCount());
+  // Read aside and shown in one reset: the views see either no rows or all of
+  // them, even when the progress callback lets events through meanwhile.
+  CompactRows incoming(columns);
+  std::vector<std::string_view> cells(std::size_t(std::max(available, 0)));
+  FillOutcome outcome = FillOutcome::Complete;
+  while (statement.next()) {
+    for (int c = 0; c < available; ++c) {
+      int size = 0;
+      const char* text = statement.textData(c, &size);
+      cells[std::size_t(c)] = std::string_view(text, std::size_t(size));
+    }
+    incoming.appendRow(cells.data(), available);
+    if (incoming.rowCount() % kProgressRows == 0 && !reportProgress(progress, incoming.rowCount(), 0)) {
+      outcome = FillOutcome::Cancelled;
+      break;
+    }
+  }
+  if (outcome == FillOutcome::Complete && statement.failed()) outcome = FillOutcome::Failed;
+  if (incoming.rowCount() > 0) {
+    beginResetModel();
+    rows = std::move(incoming);
+    endResetModel();
+  }
+  return outcome;
+}
+
+QString RecordGridModel::cellText(int row, int column) const { return toQString(rows.cell(row, column)); }
+
+QStringList RecordGridModel::rowTexts(int row) const {
+  QStringList texts;
+  if (row < 0 || row >= rows.rowCount()) return texts;
+  texts.reserve(rows.columnCount());
+  for (int c = 0; c < rows.columnCount(); ++c) texts << cellText(row, c);
+  return texts;
+}
+
+void RecordGridModel::replaceRow(int row, const QStringList& cells) {
+  if (row < 0 || row >= rows.rowCount() || rows.columnCount() == 0) return;
+  const std::vector<QByteArray> encoded = utf8Cells(cells, rows.columnCount());
+  const std::vector<std::string_view> views = viewsOf(encoded);
+  rows.replaceRow(row, views.data(), int(views.size()));
+  Q_EMIT dataChanged(index(row, 0), index(row, rows.columnCount() - 1), {Qt::DisplayRole});
+}
+
+void RecordGridModel::setCellText(int row, int column, const QString& text) {
+  if (row < 0 || row >= rows.rowCount() || column < 0 || column >= rows.columnCount()) return;
+  const QByteArray encoded = text.toUtf8();
+  std::vector<std::string_view> views;
+  views.reserve(std::size_t(rows.columnCount()));
+  for (int c = 0; c < rows.columnCount(); ++c) views.push_back(rows.cell(row, c));
+  views[std::size_t(column)] = std::string_view(encoded.constData(), std::size_t(encoded.size()));
+  rows.replaceRow(row, views.data(), int(views.size()));
+  Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+}
+
+void RecordGridModel::appendRow(const QStringList& cells) {
+  const std::vector<QByteArray> encoded = utf8Cells(cells, rows.columnCount());
+  const std::vector<std::string_view> views = viewsOf(encoded);
+  const int row = rows.rowCount();
+  beginInsertRows(QModelIndex(), row, row);
+  rows.appendRow(views.data(), int(views.size()));
+  endInsertRows();
+}
+
+bool RecordGridModel::removeRows(int row, int count, const QModelIndex& parent) {
+  if (parent.isValid() || row < 0 || count <= 0 || row + count > rows.rowCount()) return false;
+  beginRemoveRows(parent, row, row + count - 1);
+  rows.removeRows(row, count);
+  endRemoveRows();
+  return true;
+}
+
+void RecordGridModel::clear() {
+  if (rows.rowCount() == 0) return;
+  beginResetModel();
+  rows.clear();
+  endResetModel();
+}
+
+int RecordGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows.rowCount(); }
+
+int RecordGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows.columnCount();
+}
+
+QVariant RecordGridModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  const std::string_view text = rows.cell(index.row(), index.column());
+  if (text.size() <= std::size_t(kDisplayBytes)) return toQString(text);
+  return toQString(displayPrefix(text, std::size_t(kDisplayBytes))) + QChar(0x2026);
+}
+
+QVariant RecordGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnHeadings.size())
+    return columnHeadings[section];
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags RecordGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
