@@ -57,7 +57,8 @@ struct CheckedModel {
 
 void fillWithNumbers(RootsMagicFixture& fixture, int count) {
   fixture.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                              " INSERT INTO EventTable (EventID, EventType, Details) SELECT i, i % 30, 'row ' || i FROM n")
+                              " INSERT INTO EventTable (EventID, EventType, Details)"
+                              " SELECT i, i % 30, 'row ' || i FROM n")
                    .arg(count));
 }
 }  // namespace

@@ -137,9 +137,9 @@ void CompactRows::removeRows(int first, int count) {
     block.rowStart.erase(block.rowStart.begin() + from, block.rowStart.begin() + to + 1);
     for (std::size_t r = std::size_t(from); r < block.rowStart.size(); ++r) block.rowStart[r] -= removed;
   }
-  blocks.erase(std::remove_if(blocks.begin() + std::ptrdiff_t(firstBlock), blocks.begin() + std::ptrdiff_t(lastBlock) + 1,
-                              [](const Block& block) { return block.rowCount() == 0; }),
-               blocks.begin() + std::ptrdiff_t(lastBlock) + 1);
+  const auto begin = blocks.begin() + std::ptrdiff_t(firstBlock);
+  const auto end = blocks.begin() + std::ptrdiff_t(lastBlock) + 1;
+  blocks.erase(std::remove_if(begin, end, [](const Block& block) { return block.rowCount() == 0; }), end);
   rows -= count;
   renumberFrom(firstBlock);
 }
