@@ -24,8 +24,9 @@ bool RootsMagicDatabase::connect(const QString& path) {
   file = path;
   sqlite3* handle = nullptr;
   // Never create a file: only an existing tree is opened. SQLite falls back to
-  // read-only by itself when the file cannot be written.
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+  // read-only by itself when the file cannot be written. One thread uses the
+  // connection, so SQLite need not lock it around every call.
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     remember(true, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
     if (handle) sqlite3_close_v2(handle);
