@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,12 +132,16 @@ TEST_P(NotesCleanupTest, WithoutSourceTableTheWindowSaysSoAndStillSearches) {
   EXPECT_EQ(search(s("O'Brien"), s("")), QStringList{s("5")});
 }
 
-TEST_P(NotesCleanupTest, CancelClosesTheWindow) {
+TEST_P(NotesCleanupTest, CancelAndTheEscapeKeyCloseTheWindow) {
   open();
   window->show();
   child<QPushButton>("pbCencel")->click();
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->result(), int(QDialog::Rejected));
+
+  window->show();
+  QTest::keyClick(child<QLineEdit>("txPrefix"), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, NotesCleanupTest, ::testing::Values(7, 10), generationName);
