@@ -28,7 +28,9 @@ void LongWork::showDialog() {
 bool LongWork::update(qint64 done, qint64 newTotal) {
   if (newTotal >= 0) total = newTotal;
   if (done < nextCheck) return !cancelled;
-  nextCheck = done + kRowsBetweenChecks;
+  // Work counted in a few large steps (checks, files) looks at the clock at
+  // every step, work counted in rows every few thousand rows.
+  nextCheck = done + (total > 0 ? qBound<qint64>(1, total / 100, kRowsBetweenChecks) : kRowsBetweenChecks);
   if (!dialog && clock.elapsed() >= kShowAfterMs) showDialog();
   if (dialog) {
     if (total > 0) {

@@ -1,0 +1,48 @@
+#include "windows/tools/NotesSearch.h"
+
+#include "db/RootsMagicDatabase.h"
+
+namespace NotesSearch {
+Sources readSources(RootsMagicDatabase& db) {
+  Sources result;
+  Statement query = db.prepare(QStringLiteral("SELECT SourceId, Name FROM SourceTable ORDER BY Name"));
+  const int id = query.columnIndex(QStringLiteral("SourceId"));
+  const int name = query.columnIndex(QStringLiteral("Name"));
+  while (query.next()) result.rows.push_back({query.int64(id), query.text(name)});
+  if (query.failed()) {
+    result.rows.clear();
+    result.error = query.errorMessage();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+QString notePattern(const QString& prefix, const QString& postfix) {
+  return QStringLiteral("%") + prefix + QStringLiteral("%") + postfix + QStringLiteral("%");
+}
+
+Matches findNotes(RootsMagicDatabase& db, const QString& prefix, const QString& postfix,
+                  const ProgressCallback& progress) {
+  Matches result;
+  Statement query = db.prepare(QStringLiteral("SELECT PersonId,Note FROM PersonTable WHERE Note Like ?1"),
+                               {notePattern(prefix, postfix)});
+  const int personId = query.columnIndex(QStringLiteral("PersonId"));
+  const int note = query.columnIndex(QStringLiteral("Note"));
+  while (query.next()) {
+    result.rows.push_back({query.text(personId), query.text(note)});
+    if (!reportProgress(progress, qint64(result.rows.size()), 0)) {
+      result.rows.clear();
+      result.cancelled = true;
+      return result;
+    }
+  }
+  if (query.failed()) {
+    result.rows.clear();
+    result.error = query.errorMessage();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+}  // namespace NotesSearch

@@ -1,0 +1,32 @@
+#pragma once
+// The catalogue of referential integrity checks: 47 fixed queries, each
+// selecting the rows of one table whose link points to a row its target table
+// lacks, and a recipe that turns each such row into one report line. Which
+// checks run depends on the RootsMagic version number of the file.
+
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+enum class VersionGate { Always, Above6000, Above8000, Above9000, UpTo6000 };
+
+bool gateHolds(VersionGate gate, qint64 rmVersion);
+
+// A fixed text, or the value of a result column read by its name.
+struct RecipePiece {
+  enum class Kind { Text, Column };
+  Kind kind = Kind::Text;
+  const char* value = "";
+};
+
+struct IntegrityCheck {
+  VersionGate gate = VersionGate::Always;
+  const char* query = "";
+  std::vector<RecipePiece> recipe;
+};
+
+// All checks in running order.
+const std::vector<IntegrityCheck>& integrityChecks();
+
+// The table a check's query reads (the first one it names after FROM).
+QString checkedTable(const IntegrityCheck& check);

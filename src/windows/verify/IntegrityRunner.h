@@ -1,0 +1,33 @@
+#pragma once
+// Runs the integrity-check catalogue against an open database and hands each
+// report line on as soon as it is built. Widget-free, so a benchmark or a test
+// can run it headless:
+//
+//   qint64 version = db.rmVersion;
+//   IntegrityRun run = runIntegrityChecks(db, version, [&](const QString& line) { lines << line; });
+//   if (run.end == IntegrityRun::End::Failed) show(run.failedTable, run.error);
+
+#include "db/Progress.h"
+
+#include <QString>
+#include <functional>
+
+class RootsMagicDatabase;
+
+using ReportLineSink = std::function<void(const QString& line)>;
+
+struct IntegrityRun {
+  enum class End { Finished, Failed, Cancelled };
+  End end = End::Finished;
+  int failedCheck = 0;  // catalogue position (1 to 47) of the check the database rejected
+  QString failedTable;  // the table that check reads
+  QString error;        // the database's own message
+  qint64 lines = 0;     // lines handed on, including those before a failure
+};
+
+// rmVersion is read again as each check is reached, so it is taken by
+// reference. A rejected query ends the run at that check; the lines handed on
+// before it stand. progress is called before each check with the number of
+// checks passed and the catalogue size; false stops the run before the next check.
+IntegrityRun runIntegrityChecks(RootsMagicDatabase& db, const qint64& rmVersion, const ReportLineSink& addLine,
+                                const ProgressCallback& progress = {});

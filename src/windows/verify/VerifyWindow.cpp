@@ -1,0 +1,121 @@
+#include "windows/verify/VerifyWindow.h"
+
+#include "app/App.h"
+#include "windows/common/LongWork.h"
+#include "windows/common/RowStripes.h"
+#include "windows/verify/IntegrityRunner.h"
+#include "windows/verify/ReportLinesModel.h"
+#include "windows/verify/VerifyReportFile.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 20;
+constexpr int kEdgeMargin = 20;  // between the buttons and the right and bottom edges
+constexpr int kButtonGap = 12;
+constexpr int kListBottomMargin = 52;  // room for the button row below the list
+}  // namespace
+
+VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("VerifyWindow"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Verification"));
+  setMinimumSize(64, 64);
+  setMaximumSize(32000, 32000);
+
+  lines = new ReportLinesModel(this);
+  lbVerify = new QListView(this);
+  lbVerify->setObjectName(QStringLiteral("lbVerify"));
+  lbVerify->setModel(lines);
+  lbVerify->setSelectionMode(QAbstractItemView::SingleSelection);
+  lbVerify->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lbVerify->setDragEnabled(false);
+  lbVerify->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lbVerify->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  lbVerify->setUniformItemSizes(true);  // long reports scroll without measuring every row
+  applyRowStripes(lbVerify);
+
+  pbClose = new QPushButton(QStringLiteral("Close"), this);
+  pbClose->setObjectName(QStringLiteral("pbClose"));
+  pbSave = new QPushButton(QStringLiteral("Save"), this);
+  pbSave->setObjectName(QStringLiteral("pbSave"));
+  for (QPushButton* button : {pbClose, pbSave}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  setTabOrder(lbVerify, pbClose);
+  setTabOrder(pbClose, pbSave);
+  connect(pbClose, &QPushButton::clicked, this, &VerifyWindow::pbClose_Pressed);
+  connect(pbSave, &QPushButton::clicked, this, &VerifyWindow::pbSave_Pressed);
+
+  resize(600, 400);
+  layoutControls();
+  show();
+  Event_Opening();
+}
+
+void VerifyWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layoutControls();
+}
+
+// The list keeps its distance to all four edges, the buttons to the right and
+// bottom ones.
+void VerifyWindow::layoutControls() {
+  const int w = width();
+  const int h = height();
+  lbVerify->setGeometry(0, 0, w, qMax(0, h - kListBottomMargin));
+  const int top = h - kEdgeMargin - kButtonHeight;
+  const int closeLeft = w - kEdgeMargin - kButtonWidth;
+  pbClose->setGeometry(closeLeft, top, kButtonWidth, kButtonHeight);
+  pbSave->setGeometry(closeLeft - kButtonGap - kButtonWidth, top, kButtonWidth, kButtonHeight);
+}
+
+void VerifyWindow::Event_Opening() {
+  lines->clear();
+  App& application = app();
+  RootsMagicDatabase* db = application.rsqlDB.get();
+  LongWork work(this, QStringLiteral("Verifying the database..."), 0, true);
+  // The progress dialog lets events through; should another database be
+  // opened meanwhile, the run stops before it touches the closed one again.
+  const ProgressCallback progress = [&work, &application, db](qint64 done, qint64 total) {
+    return work.update(done, total) && application.rsqlDB.get() == db;
+  };
+  const IntegrityRun run = runIntegrityChecks(
+      *db, application.rmVersion, [this](const QString& line) { lines->append(line); }, progress);
+  if (run.end == IntegrityRun::End::Failed) {
+    application.dialogs().message(QStringLiteral("The verification stopped at a check of %1; the checks after it "
+                                                 "did not run. The list shows what was found before it.\n\n%2")
+                                      .arg(run.failedTable, run.error));
+  } else if (run.end == IntegrityRun::End::Cancelled && application.rsqlDB.get() != db) {
+    application.dialogs().message(QStringLiteral("The verification stopped because another database was opened. "
+                                                 "The list shows what was found until then."));
+  }
+}
+
+void VerifyWindow::pbClose_Pressed() { close(); }
+
+void VerifyWindow::pbSave_Pressed() {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Save the verification report");
+  request.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  request.filter = QStringLiteral("Text Files (*.txt)");
+  request.suggestedName = QStringLiteral("verify.txt");
+  Dialogs& dialogs = app().dialogs();
+  const QString path = dialogs.saveFile(request);
+  if (path.isEmpty()) {
+    dialogs.message(QStringLiteral("No file specified."));
+    return;
+  }
+  QString error;
+  if (!writeVerifyReport(path, lines->lines(), &error)) {
+    dialogs.message(error);
+    return;
+  }
+  dialogs.message(QStringLiteral("File written successfully."));
+}

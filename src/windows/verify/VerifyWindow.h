@@ -1,0 +1,39 @@
+#pragma once
+// The verification report: runs the integrity checks against the open
+// database when it is created, lists one finding per row and saves the list as
+// a text file. Each window holds the report of its own run and is never
+// refreshed; a new run needs a new window.
+//
+// The window shows itself and deletes itself when closed, so the caller only
+// creates it, best with the main window as parent (the main window then takes
+// no input while the checks run):
+//
+//   new VerifyWindow(this);
+
+#include <QWidget>
+
+class QListView;
+class QPushButton;
+class ReportLinesModel;
+
+class VerifyWindow : public QWidget {
+  Q_OBJECT
+public:
+  explicit VerifyWindow(QWidget* parent = nullptr);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private Q_SLOTS:
+  void pbClose_Pressed();
+  void pbSave_Pressed();
+
+private:
+  void Event_Opening();
+  void layoutControls();
+
+  ReportLinesModel* lines = nullptr;
+  QListView* lbVerify = nullptr;
+  QPushButton* pbClose = nullptr;
+  QPushButton* pbSave = nullptr;
+};

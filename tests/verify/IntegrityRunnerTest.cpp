@@ -1,0 +1,170 @@
+// The check catalogue run headless on real trees of both generations.
+
+#include "AppWithTree.h"
+#include "VerifyTrees.h"
+#include "windows/verify/IntegrityChecks.h"
+#include "windows/verify/IntegrityRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+struct Collected {
+  QStringList lines;
+  IntegrityRun run;
+};
+
+Collected runOn(AppWithTree& t) {
+  Collected out;
+  out.run = runIntegrityChecks(*t.application.rsqlDB, t.application.rmVersion,
+                               [&out](const QString& line) { out.lines << line; });
+  return out;
+}
+
+struct Case {
+  int generation;
+  qint64 version;
+};
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return "rm" + std::to_string(info.param.generation) + "_version" + std::to_string(info.param.version);
+}
+
+class CatalogueAtVersion : public ::testing::TestWithParam<Case> {
+protected:
+  AppWithTree t;
+};
+}  // namespace
+
+TEST(Catalogue, HoldsFortySevenChecksEachNamingTheTableItReads) {
+  const std::vector<IntegrityCheck>& checks = integrityChecks();
+  ASSERT_EQ(checks.size(), 47u);
+  EXPECT_EQ(checkedTable(checks[0]), s("AddressLinkTable"));
+  EXPECT_EQ(checkedTable(checks[30]), s("LinkTable"));
+  EXPECT_EQ(checkedTable(checks[46]), s("PlaceTable"));
+}
+
+TEST_P(CatalogueAtVersion, ACleanTreeGivesAnEmptyReport) {
+  const Case c = GetParam();
+  addValidLinks(t.makeTree(c.generation), c.generation);
+  t.openTree(c.version);
+  const Collected out = runOn(t);
+  EXPECT_EQ(out.run.end, IntegrityRun::End::Finished) << out.run.error.toStdString();
+  EXPECT_EQ(out.lines, QStringList());
+  EXPECT_EQ(out.run.lines, 0);
+}
+
+// One broken link per check: exactly the lines of the checks the version runs,
+// in catalogue order, every blank in place.
+TEST_P(CatalogueAtVersion, EachBrokenLinkGivesItsLineWhenItsCheckRuns) {
+  const Case c = GetParam();
+  RootsMagicFixture& tree = t.makeTree(c.generation);
+  addValidLinks(tree, c.generation);
+  addBrokenLinks(tree, c.generation);
+  t.openTree(c.version);
+  const Collected out = runOn(t);
+  EXPECT_EQ(out.run.end, IntegrityRun::End::Finished) << out.run.error.toStdString();
+  const QStringList expected = expectedLines(c.generation, c.version);
+  EXPECT_EQ(out.lines, expected);
+  EXPECT_EQ(out.run.lines, expected.size());
+  for (int i = 0; i < qMin(out.lines.size(), expected.size()); ++i)
+    EXPECT_EQ(out.lines[i].toStdString(), expected[i].toStdString()) << "line " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, CatalogueAtVersion,
+                         ::testing::Values(Case{7, 0}, Case{7, 6000}, Case{10, 6001}, Case{10, 8000}, Case{10, 8001},
+                                           Case{10, 9000}, Case{10, 9001}, Case{10, 10000}),
+                         caseName);
+
+TEST(CatalogueLines, NullValuesPrintAsEmptyText) {
+  AppWithTree t;
+  RootsMagicFixture& tree = t.makeTree(10);
+  addValidLinks(tree, 10);
+  tree.exec(s("INSERT INTO NameTable (NameID, OwnerID, Surname, Given) VALUES (150, 950, NULL, 'Jane'),"
+              " (151, 951, 'Doe', NULL);"
+              "INSERT INTO AncestryTable (LinkID, LinkType, rmID, anID) VALUES (152, 0, 952, NULL)"));
+  t.openTree(10000);
+  const Collected out = runOn(t);
+  EXPECT_EQ(out.lines, (QStringList{s("AncestryTable - LinkId 152 for AncestryId  points to invalid PersonId 952"),
+                                    s("NameTable - NameId 150 () for Person 950 points to invalid PersonId "),
+                                    s("NameTable - NameId 151 () for Person 951 points to invalid PersonId ")}));
+}
+
+TEST(CatalogueLines, RowsOfOneCheckComeTogetherInTheOrderTheDatabaseGivesThem) {
+  AppWithTree t;
+  RootsMagicFixture& tree = t.makeTree(7);
+  addValidLinks(tree, 7);
+  tree.exec(s("INSERT INTO FamilyTable (FamilyID, FatherID, MotherID, ChildID) VALUES (7, 70, 71, 0), (5, 50, 0, 0)"));
+  t.openTree(6000);
+  const Collected out = runOn(t);
+  EXPECT_EQ(out.lines, (QStringList{s("FamilyTable - FamilyId 5 points to invalid Father PersonId 50"),
+                                    s("FamilyTable - FamilyId 7 points to invalid Father PersonId 70"),
+                                    s("FamilyTable - FamilyId 7 points to invalid Mother PersonId 71")}));
+}
+
+TEST(CatalogueRun, TheVersionIsReadAsEachCheckIsReached) {
+  AppWithTree t;
+  RootsMagicFixture& tree = t.makeTree(10);
+  addValidLinks(tree, 10);
+  addBrokenLinks(tree, 10);
+  t.openTree(10000);
+  qint64& version = t.application.rmVersion;
+  QStringList lines;
+  const IntegrityRun run = runIntegrityChecks(*t.application.rsqlDB, version, [&](const QString& line) {
+    lines << line;
+    if (line == expectedLine(17)) version = 9000;  // check 18 comes next and now must not run
+  });
+  EXPECT_EQ(run.end, IntegrityRun::End::Finished);
+  QStringList expected = expectedLines(10, 10000);
+  expected.removeAll(expectedLine(18));
+  EXPECT_EQ(lines, expected);
+}
+
+// A version that leads the catalogue to a table the file lacks ends the run at
+// that check; the lines before it stand and the failure names the table.
+TEST(CatalogueRun, ARejectedQueryEndsTheRunAtThatCheck) {
+  struct Failing {
+    int generation;
+    qint64 version;
+    int check;
+    const char* table;
+    const char* error;
+  };
+  for (const Failing& f : {Failing{10, 6000, 14, "LinkAncestryTable", "no such table: LinkAncestryTable"},
+                           Failing{7, 10000, 4, "AddressLinkTable", "no such table: TaskTable"}}) {
+    SCOPED_TRACE(f.table);
+    AppWithTree t;
+    RootsMagicFixture& tree = t.makeTree(f.generation);
+    addValidLinks(tree, f.generation);
+    addBrokenLinks(tree, f.generation);
+    t.openTree(f.version);
+    const Collected out = runOn(t);
+    EXPECT_EQ(out.run.end, IntegrityRun::End::Failed);
+    EXPECT_EQ(out.run.failedCheck, f.check);
+    EXPECT_EQ(out.run.failedTable, s(f.table));
+    EXPECT_EQ(out.run.error, s(f.error));
+    EXPECT_EQ(out.lines, (QStringList{expectedLine(1), expectedLine(2), expectedLine(3)}));
+    EXPECT_EQ(out.run.lines, 3);
+  }
+}
+
+TEST(CatalogueRun, ProgressSeesEveryCheckAndCanStopTheRun) {
+  AppWithTree t;
+  RootsMagicFixture& tree = t.makeTree(10);
+  addValidLinks(tree, 10);
+  addBrokenLinks(tree, 10);
+  t.openTree(10000);
+  std::vector<qint64> seen;
+  QStringList lines;
+  const IntegrityRun run = runIntegrityChecks(
+      *t.application.rsqlDB, t.application.rmVersion, [&](const QString& line) { lines << line; },
+      [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, 47);
+        seen.push_back(done);
+        return done < 2;  // stop before the third check
+      });
+  EXPECT_EQ(run.end, IntegrityRun::End::Cancelled);
+  EXPECT_EQ(seen, (std::vector<qint64>{0, 1, 2}));
+  EXPECT_EQ(lines, (QStringList{expectedLine(1), expectedLine(2)}));
+}

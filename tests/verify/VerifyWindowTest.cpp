@@ -1,0 +1,186 @@
+// The verification window: the run it starts, its layout and the report file.
+
+#include "AppWithTree.h"
+#include "VerifyTrees.h"
+#include "windows/verify/VerifyWindow.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray reportBytes(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += line.toUtf8() + '\n';
+  return bytes;
+}
+
+// Runs the checks by creating the window, as the Verify button does.
+struct VerifyWindowTest : ::testing::Test {
+  AppWithTree t;
+  QPointer<VerifyWindow> window;
+
+  void TearDown() override { delete window.data(); }
+
+  void openWindow(int generation, qint64 version, bool broken) {
+    RootsMagicFixture& tree = t.makeTree(generation);
+    addValidLinks(tree, generation);
+    if (broken) addBrokenLinks(tree, generation);
+    t.openTree(version);
+    window = new VerifyWindow;
+  }
+
+  QListView* list() const { return window->findChild<QListView*>(s("lbVerify")); }
+  QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(s(name)); }
+
+  QStringList shownLines() const {
+    QStringList lines;
+    const QAbstractItemModel* model = list()->model();
+    for (int row = 0; row < model->rowCount(); ++row) lines << model->index(row, 0).data().toString();
+    return lines;
+  }
+
+  // Presses Save with the given answer to the save dialog.
+  void save(const QString& path) {
+    if (path.isEmpty()) t.dialogs->answerCancel();
+    else t.dialogs->answerPath(path);
+    button("pbSave")->click();
+  }
+};
+
+// Simulates a full disk: writes past a few bytes fail instead of stopping the process.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+  }
+
+private:
+  rlimit previous{};
+  void (*previousHandler)(int) = nullptr;
+};
+}  // namespace
+
+TEST_F(VerifyWindowTest, ShowsTheFindingsOfItsRunInATitledWindow) {
+  openWindow(10, 10000, true);
+  EXPECT_EQ(window->windowTitle(), s("Verification"));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+  EXPECT_EQ(shownLines(), expectedLines(10, 10000));
+  EXPECT_EQ(button("pbClose")->text(), s("Close"));
+  EXPECT_EQ(button("pbSave")->text(), s("Save"));
+  EXPECT_TRUE(t.dialogs->messages.isEmpty()) << t.dialogs->messages.join(s(" | ")).toStdString();
+}
+
+TEST_F(VerifyWindowTest, TheListFollowsEveryEdgeAndTheButtonsTheBottomRightCorner) {
+  openWindow(7, 6000, false);
+  EXPECT_EQ(window->size(), QSize(600, 400));
+  EXPECT_EQ(list()->geometry(), QRect(0, 0, 600, 348));
+  EXPECT_EQ(button("pbClose")->geometry(), QRect(500, 360, 80, 20));
+  EXPECT_EQ(button("pbSave")->geometry(), QRect(408, 360, 80, 20));
+  window->resize(900, 650);
+  EXPECT_EQ(list()->geometry(), QRect(0, 0, 900, 598));
+  EXPECT_EQ(button("pbClose")->geometry(), QRect(800, 610, 80, 20));
+  EXPECT_EQ(button("pbSave")->geometry(), QRect(708, 610, 80, 20));
+}
+
+TEST_F(VerifyWindowTest, SavesEveryLineWithItsLineFeedAndItsTrailingBlanksAsUtf8) {
+  openWindow(10, 10000, true);
+  const QString path = t.folder.write(s("verify.txt"), QByteArray("an older and much longer report\n").repeated(50));
+  save(path);
+  ASSERT_EQ(t.dialogs->requests.size(), 1u);
+  EXPECT_EQ(t.dialogs->requests[0].suggestedName, s("verify.txt"));
+  EXPECT_EQ(t.dialogs->requests[0].filter, s("Text Files (*.txt)"));
+  EXPECT_EQ(t.dialogs->messages, QStringList{s("File written successfully.")});
+  const QByteArray bytes = readFile(path);
+  EXPECT_EQ(bytes, reportBytes(expectedLines(10, 10000)));
+  EXPECT_TRUE(bytes.contains("points to invalid PlaceId \nPlaceTable - Place Detail"));
+  EXPECT_TRUE(bytes.contains("PlaceTable Z\xC3\xBCrich (146)"));
+  EXPECT_TRUE(bytes.endsWith("points to invalid PlaceId \n"));
+}
+
+TEST_F(VerifyWindowTest, AnEmptyReportSavesAnEmptyFile) {
+  openWindow(7, 6000, false);
+  EXPECT_TRUE(shownLines().isEmpty());
+  const QString path = t.folder.write(s("verify.txt"), QByteArray("old findings\n"));
+  save(path);
+  EXPECT_EQ(t.dialogs->messages, QStringList{s("File written successfully.")});
+  EXPECT_EQ(readFile(path), QByteArray(""));
+}
+
+TEST_F(VerifyWindowTest, ACancelledDialogWritesNothing) {
+  openWindow(10, 10000, true);
+  const QString path = t.folder.write(s("verify.txt"), QByteArray("old findings\n"));
+  save(QString());
+  EXPECT_EQ(t.dialogs->messages, QStringList{s("No file specified.")});
+  EXPECT_EQ(readFile(path), QByteArray("old findings\n"));
+}
+
+TEST_F(VerifyWindowTest, AFailedWriteKeepsTheOlderReportAndSaysSo) {
+  openWindow(10, 10000, true);
+  const QByteArray older("old findings\n");
+  const QString path = t.folder.write(s("verify.txt"), older);
+  {
+    FileSizeLimit diskFull(64);  // far less than the report
+    save(path);
+  }
+  ASSERT_EQ(t.dialogs->messages.size(), 1);
+  EXPECT_TRUE(t.dialogs->messages[0].startsWith(s("The report could not be written to "))) <<
+      t.dialogs->messages[0].toStdString();
+  EXPECT_EQ(readFile(path), older);
+
+  save(t.folder.file(s("no such folder/verify.txt")));
+  ASSERT_EQ(t.dialogs->messages.size(), 2);
+  EXPECT_TRUE(t.dialogs->messages[1].startsWith(s("The report could not be written to ")));
+  EXPECT_FALSE(t.dialogs->messages.contains(s("File written successfully.")));
+
+  save(path);  // the window is still fine
+  EXPECT_EQ(t.dialogs->messages.last(), s("File written successfully."));
+  EXPECT_EQ(readFile(path), reportBytes(expectedLines(10, 10000)));
+}
+
+TEST_F(VerifyWindowTest, AFailingCheckKeepsTheLinesFoundSoFarAndNamesTheTable) {
+  openWindow(10, 6000, true);  // a version below 6001 expects LinkAncestryTable
+  ASSERT_TRUE(window);
+  EXPECT_EQ(shownLines(), (QStringList{expectedLine(1), expectedLine(2), expectedLine(3)}));
+  EXPECT_EQ(t.dialogs->messages,
+            QStringList{s("The verification stopped at a check of LinkAncestryTable; the checks after it did not run. "
+                          "The list shows what was found before it.\n\nno such table: LinkAncestryTable")});
+  const QString path = t.folder.file(s("partial.txt"));
+  save(path);
+  EXPECT_EQ(t.dialogs->messages.last(), s("File written successfully."));
+  EXPECT_EQ(readFile(path), reportBytes({expectedLine(1), expectedLine(2), expectedLine(3)}));
+}
+
+TEST_F(VerifyWindowTest, CloseDiscardsTheWindowAndOnlyIt) {
+  openWindow(7, 6000, true);
+  QPointer<VerifyWindow> second = new VerifyWindow;
+  EXPECT_EQ(second->findChild<QListView*>(s("lbVerify"))->model()->rowCount(), expectedLines(7, 6000).size());
+  button("pbClose")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  ASSERT_FALSE(second.isNull());
+  EXPECT_TRUE(second->isVisible());
+  delete second.data();
+}
