@@ -29,6 +29,7 @@ bool BlockRecordReader::next(QByteArray& record) {
       const bool hasRecord = recordStart < buffer.size() || keepEmptyLastRecord;
       if (hasRecord) record = buffer.mid(recordStart);
       buffer = QByteArray();
+      recordStart = searchFrom = 0;
       return hasRecord;
     }
     carryOver();

@@ -42,6 +42,8 @@ public:
   QString errorString() const { return error; }
   bool stopped() const { return checkStopped; }
   qint64 bytesRead() const { return totalRead; }
+  // Bytes of the records handed out so far, with their delimiters.
+  qint64 bytesConsumed() const { return totalRead - nextBlock.size() - (buffer.size() - recordStart); }
 
 private:
   bool startPass();

@@ -124,13 +124,13 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
   do {
     ++outcome.recordsRead;
     if (!insert(record)) return outcome;
-    if (outcome.recordsRead % kRecordsPerProgressReport == 0 && !reportProgress(progress, reader.bytesRead(), total))
+    if (outcome.recordsRead % kRecordsPerProgressReport == 0 && !reportProgress(progress, reader.bytesConsumed(), total))
       return undone(ImportOutcome::Stop::Cancelled, QString());
   } while (reader.next(record));
 
   if (reader.failed())
     return undone(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotRead(reader.errorString()));
-  if (!reportProgress(progress, reader.bytesRead(), total)) return undone(ImportOutcome::Stop::Cancelled, QString());
+  if (!reportProgress(progress, total, total)) return undone(ImportOutcome::Stop::Cancelled, QString());
   if (!transaction.commit())
     return undone(ImportOutcome::Stop::DatabaseError,
                   QStringLiteral("The import could not be saved, so nothing was imported: ") + db.errorMessage());

@@ -20,3 +20,7 @@ QString DelimitedRecordReader::errorString() const { return lines ? lines->error
 bool DelimitedRecordReader::stopped() const { return blocks && blocks->stopped(); }
 
 qint64 DelimitedRecordReader::bytesRead() const { return lines ? lines->bytesRead() : blocks->bytesRead(); }
+
+qint64 DelimitedRecordReader::bytesConsumed() const {
+  return lines ? lines->bytesConsumed() : blocks->bytesConsumed();
+}

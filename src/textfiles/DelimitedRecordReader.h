@@ -27,6 +27,7 @@ public:
   QString errorString() const;
   bool stopped() const;
   qint64 bytesRead() const;
+  qint64 bytesConsumed() const;
 
 private:
   std::optional<LineRecordReader> lines;

@@ -24,6 +24,8 @@ public:
   bool failed() const { return readFailed; }
   QString errorString() const { return error; }
   qint64 bytesRead() const { return totalRead; }
+  // Bytes of the lines handed out so far, with their line ends.
+  qint64 bytesConsumed() const { return totalRead - (buffer.size() - lineStart); }
 
 private:
   bool readMore();

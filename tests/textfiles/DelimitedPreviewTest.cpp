@@ -1,6 +1,7 @@
 // The preview on real files: what it reads, what it tells the user, and
 // whether the window keeps, empties or fills its preview.
 
+#include "QtPrinters.h"
 #include "RootsMagicFixture.h"
 #include "textfiles/DelimitedPreview.h"
 

@@ -1,5 +1,6 @@
 // Cutting records into fields and the mapping texts of the preview.
 
+#include "QtPrinters.h"
 #include "textfiles/FieldSplitter.h"
 #include "textfiles/ImportMapping.h"
 

@@ -3,6 +3,7 @@
 // the delimiter after the last record adds no record, and a file whose
 // records lack the delimiter can be stopped before it is gathered whole.
 
+#include "QtPrinters.h"
 #include "textfiles/BlockRecordReader.h"
 #include "textfiles/LineRecordReader.h"
 
@@ -123,9 +124,11 @@ TEST(BlockRecordReader, MemoryHoldsOneBufferAndOneBlockNotTheFile) {
   ASSERT_TRUE(reader.next(record));
   EXPECT_EQ(record, QByteArray("1\ttwo"));
   EXPECT_EQ(reader.bytesRead(), 200);  // the first block and the one read ahead
+  EXPECT_EQ(reader.bytesConsumed(), 6);
   qsizetype count = 1;
   while (reader.next(record)) ++count;
   EXPECT_EQ(count, 50'000);
+  EXPECT_EQ(reader.bytesConsumed(), input.size());
 }
 
 // A device that breaks after its first bytes, as a file on a lost network share does.
