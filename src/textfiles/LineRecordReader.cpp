@@ -33,6 +33,7 @@ bool LineRecordReader::next(QByteArray& line) {
       finished = true;
       if (lineStart >= buffer.size()) return false;
       line = buffer.mid(lineStart);
+      lineStart = searchFrom = buffer.size();
       return true;
     }
     searchFrom = buffer.size();

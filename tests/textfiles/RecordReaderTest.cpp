@@ -38,6 +38,7 @@ Records readLines(const QByteArray& input, qsizetype blockSize) {
   QByteArray record;
   while (reader.next(record)) records.push_back(record);
   EXPECT_FALSE(reader.failed());
+  EXPECT_EQ(reader.bytesConsumed(), input.size());
   return records;
 }
 
