@@ -143,7 +143,8 @@ QueryResult RootsMagicDatabase::fieldSchema(const QString& table) {
 
 namespace {
 QString insertSql(const QString& table, const QStringList& columns) {
-  if (columns.isEmpty()) return QStringLiteral("INSERT INTO ") + quoteIdentifier(table) + QStringLiteral(" DEFAULT VALUES");
+  if (columns.isEmpty())
+    return QStringLiteral("INSERT INTO ") + quoteIdentifier(table) + QStringLiteral(" DEFAULT VALUES");
   QStringList names;
   QStringList marks;
   for (const QString& column : columns) {

@@ -100,7 +100,8 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
   DelimitedRecordReader reader(file, variant, blockSize);
   QByteArray record;
   if (!reader.next(record)) {
-    if (reader.failed()) return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotRead(reader.errorString()));
+    if (reader.failed())
+      return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotRead(reader.errorString()));
     return stopped(ImportOutcome::Stop::EmptyFile, ImportMessages::emptyFile());
   }
 
@@ -124,7 +125,8 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
   do {
     ++outcome.recordsRead;
     if (!insert(record)) return outcome;
-    if (outcome.recordsRead % kRecordsPerProgressReport == 0 && !reportProgress(progress, reader.bytesConsumed(), total))
+    if (outcome.recordsRead % kRecordsPerProgressReport == 0 &&
+        !reportProgress(progress, reader.bytesConsumed(), total))
       return undone(ImportOutcome::Stop::Cancelled, QString());
   } while (reader.next(record));
 

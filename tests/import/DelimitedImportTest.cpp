@@ -100,7 +100,7 @@ TEST_F(Import, AnExportedTableComesBackTheSame) {
   const QString path = folder.write(s("export"), file);
   ASSERT_TRUE(db.sqlExecute(s("DELETE FROM EventTable WHERE EventID < 100")));
   const ImportOutcome done =
-      importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde, QString::fromLatin1(columns).split(s(", ")));
+      importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde, s(columns).split(s(", ")));
   EXPECT_TRUE(done.completed());
   EXPECT_EQ(done.recordsInserted, 3);
   const auto after = snapshot();

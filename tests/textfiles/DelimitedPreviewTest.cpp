@@ -107,7 +107,8 @@ TEST(Preview, OneHundredAndOneFieldsAreRefusedExceptByTheTildeVariant) {
       EXPECT_TRUE(preview.records.empty());
     }
     // One hundred fields pass in every variant.
-    const DelimitedPreview hundred = previewDelimitedFile(folder.write(s("hundred"), fileOf({fields(100)}, variant)), variant);
+    const DelimitedPreview hundred =
+        previewDelimitedFile(folder.write(s("hundred"), fileOf({fields(100)}, variant)), variant);
     EXPECT_EQ(hundred.outcome, Outcome::Shown);
     EXPECT_EQ(hundred.fieldCount, 100);
   }

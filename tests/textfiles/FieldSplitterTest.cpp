@@ -48,5 +48,6 @@ TEST(ImportMapping, NotImportedInAnyCaseLeavesTheFieldUnmapped) {
   EXPECT_EQ(ImportMapping::paddedImportFieldRows(rows, 5),
             (QStringList{s("*pkEventID"), s("NOT imported"), s("Details"), s("Not Imported"), s("Not Imported")}));
   EXPECT_EQ(ImportMapping::paddedImportFieldRows(rows, 1), rows);  // never loses a row
-  EXPECT_EQ(ImportMapping::importMapping({s("Date"), s("not Imported"), s("")}), (QStringList{s("Date"), s(""), s("")}));
+  EXPECT_EQ(ImportMapping::importMapping({s("Date"), s("not Imported"), s("")}),
+            (QStringList{s("Date"), s(""), s("")}));
 }
