@@ -142,21 +142,33 @@ QueryResult RootsMagicDatabase::fieldSchema(const QString& table) {
   return result;
 }
 
-bool RootsMagicDatabase::insertRecord(const QString& table, const ColumnValues& values) {
-  if (values.empty()) return sqlExecute(QStringLiteral("INSERT INTO ") + quoteIdentifier(table) +
-                                        QStringLiteral(" DEFAULT VALUES"));
+namespace {
+QString insertSql(const QString& table, const QStringList& columns) {
+  if (columns.isEmpty())
+    return QStringLiteral("INSERT INTO ") + quoteIdentifier(table) + QStringLiteral(" DEFAULT VALUES");
   QStringList names;
   QStringList marks;
+  for (const QString& column : columns) {
+    names << quoteIdentifier(column);
+    marks << QStringLiteral("?%1").arg(marks.size() + 1);
+  }
+  return QStringLiteral("INSERT INTO ") + quoteIdentifier(table) + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+         QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+}  // namespace
+
+bool RootsMagicDatabase::insertRecord(const QString& table, const ColumnValues& values) {
+  QStringList columns;
   SqlValues bound;
   for (const auto& [name, value] : values) {
-    names << quoteIdentifier(name);
-    marks << QStringLiteral("?%1").arg(bound.size() + 1);
+    columns << name;
     bound.push_back(value);
   }
-  return sqlExecute(QStringLiteral("INSERT INTO ") + quoteIdentifier(table) + QStringLiteral(" (") +
-                        names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
-                        QLatin1Char(')'),
-                    bound);
+  return sqlExecute(insertSql(table, columns), bound);
+}
+
+Statement RootsMagicDatabase::prepareInsert(const QString& table, const QStringList& columns) {
+  return prepare(insertSql(table, columns));
 }
 
 bool RootsMagicDatabase::updateRecord(const QString& table, qint64 rowid, const ColumnValues& values) {

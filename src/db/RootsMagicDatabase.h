@@ -60,6 +60,10 @@ public:
   QueryResult fieldSchema(const QString& table);
 
   bool insertRecord(const QString& table, const ColumnValues& values);
+  // One INSERT of the named columns (values ?1..?n in that order), prepared
+  // once and run for many rows with Statement::execute. A name the table
+  // lacks makes the statement fail with the database's own message.
+  Statement prepareInsert(const QString& table, const QStringList& columns);
   bool updateRecord(const QString& table, qint64 rowid, const ColumnValues& values);
   bool deleteRecord(const QString& table, qint64 rowid);
   bool commit();

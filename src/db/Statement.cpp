@@ -110,6 +110,34 @@ bool Statement::run() {
   return !hasFailed;
 }
 
+bool Statement::execute(const SqlValues& values) {
+  if (!stmt) {
+    hasFailed = true;
+    if (error.isEmpty()) error = QStringLiteral("The statement could not be prepared.");
+    return false;
+  }
+  hasFailed = false;
+  error.clear();
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  for (int i = 0; i < int(values.size()); ++i) {
+    if (!bindValue(stmt, i + 1, values[size_t(i)])) {
+      hasFailed = true;
+      error = QString::fromUtf8(sqlite3_errmsg(db));
+      return false;
+    }
+  }
+  int rc = SQLITE_ROW;
+  while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    hasFailed = true;
+    error = QString::fromUtf8(sqlite3_errmsg(db));
+  }
+  // A reset statement holds no read or write state between rows.
+  sqlite3_reset(stmt);
+  return !hasFailed;
+}
+
 int Statement::columnCount() const { return stmt ? sqlite3_column_count(stmt) : 0; }
 
 QString Statement::columnName(int column) const {

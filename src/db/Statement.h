@@ -29,6 +29,11 @@ public:
   bool next();
   // Runs a statement that returns no rows to its end.
   bool run();
+  // Runs the statement once more with new values and keeps it prepared, so
+  // that one INSERT serves every row of a long import. A failure is reported
+  // in failed()/errorMessage() until the next call; the statement stays usable.
+  // Use either this or next()/run() on one statement, not both.
+  bool execute(const SqlValues& values);
 
   bool failed() const { return hasFailed; }
   QString errorMessage() const { return error; }

@@ -1,0 +1,228 @@
+#include "textfiles/DelimitedImport.h"
+
+#include "db/RootsMagicDatabase.h"
+#include "textfiles/DelimitedRecordReader.h"
+#include "textfiles/FieldSplitter.h"
+#include "textfiles/ImportMapping.h"
+#include "textfiles/ImportMessages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <optional>
+#include <vector>
+
+namespace {
+constexpr qint64 kRecordsPerProgressReport = 256;
+
+struct MappedField {
+  qsizetype field;
+  QString column;
+  bool emptyIsNull;
+};
+
+// SQLite's own affinity rules for a declared column type.
+bool hasNumericAffinity(const QString& declaredType) {
+  const QString type = declaredType.toUpper();
+  if (type.contains(QLatin1String("INT"))) return true;
+  if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+      type.contains(QLatin1String("TEXT")))
+    return false;
+  if (type.contains(QLatin1String("BLOB")) || type.trimmed().isEmpty()) return false;
+  return true;  // REAL or NUMERIC
+}
+
+// Which columns of the table store an empty field as NULL, by lower-case name.
+QHash<QString, bool> emptyAsNullColumns(RootsMagicDatabase& db, const QString& table) {
+  QHash<QString, bool> columns;
+  const QueryResult info = db.select(QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), {table});
+  for (const QStringList& row : info.rows.rows) columns.insert(row[0].toLower(), hasNumericAffinity(row[1]));
+  return columns;
+}
+
+std::vector<MappedField> mappedFields(RootsMagicDatabase& db, const QString& table, const QStringList& mapping,
+                                      qsizetype fieldCount) {
+  const QHash<QString, bool> emptyAsNull = emptyAsNullColumns(db, table);
+  std::vector<MappedField> fields;
+  const qsizetype mappedCount = qMin(fieldCount, mapping.size());
+  for (qsizetype k = 0; k < mappedCount; ++k) {
+    const QString& column = mapping[k];
+    if (column.isEmpty() || ImportMapping::isNotImported(column)) continue;
+    fields.push_back({k, column, emptyAsNull.value(column.toLower(), false)});
+  }
+  return fields;
+}
+
+ImportOutcome stopped(ImportOutcome::Stop stop, const QString& message) {
+  ImportOutcome outcome;
+  outcome.stop = stop;
+  outcome.fatalError = message;
+  return outcome;
+}
+
+// Savepoint statements around each record, prepared once.
+struct RecordSavepoint {
+  explicit RecordSavepoint(RootsMagicDatabase& db)
+      : begin(db.prepare(QStringLiteral("SAVEPOINT import_record"))),
+        release(db.prepare(QStringLiteral("RELEASE import_record"))),
+        undo(db.prepare(QStringLiteral("ROLLBACK TO import_record"))) {}
+  bool ready() const { return !begin.failed() && !release.failed() && !undo.failed(); }
+  Statement begin;
+  Statement release;
+  Statement undo;
+};
+
+class ImportRun {
+public:
+  ImportRun(RootsMagicDatabase& database, const QString& tableName, const ProgressCallback& report)
+      : db(database), table(tableName), progress(report) {}
+
+  ImportOutcome run(QFile& file, DelimitedVariant variant, const QStringList& mapping, qsizetype blockSize);
+
+private:
+  bool insert(const QByteArray& record);
+  ImportOutcome undone(ImportOutcome::Stop stop, const QString& message);
+
+  RootsMagicDatabase& db;
+  const QString table;
+  const ProgressCallback& progress;
+  ImportOutcome outcome;
+  std::vector<MappedField> fields;
+  qsizetype fieldsToCut = 0;
+  std::optional<Statement> insertRow;
+  std::optional<RecordSavepoint> savepoint;
+  std::vector<QByteArrayView> pieces;
+  SqlValues values;
+};
+
+ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStringList& mapping, qsizetype blockSize) {
+  const qint64 total = file.size();
+  DelimitedRecordReader reader(file, variant, blockSize);
+  QByteArray record;
+  if (!reader.next(record)) {
+    if (reader.failed())
+      return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotRead(reader.errorString()));
+    return stopped(ImportOutcome::Stop::EmptyFile, ImportMessages::emptyFile());
+  }
+
+  fields = mappedFields(db, table, mapping, fieldCount(record));
+  if (!fields.empty()) fieldsToCut = fields.back().field + 1;
+
+  TransactionGuard transaction(db);
+  if (!transaction.begun())
+    return stopped(ImportOutcome::Stop::DatabaseError,
+                   QStringLiteral("The import could not start: ") + db.errorMessage());
+  if (!fields.empty()) {
+    QStringList columns;
+    for (const MappedField& field : fields) columns << field.column;
+    insertRow.emplace(db.prepareInsert(table, columns));
+    savepoint.emplace(db);
+    if (!savepoint->ready())
+      return undone(ImportOutcome::Stop::DatabaseError,
+                    QStringLiteral("The import could not start: ") + savepoint->begin.errorMessage());
+  }
+
+  do {
+    ++outcome.recordsRead;
+    if (!insert(record)) return outcome;
+    if (outcome.recordsRead % kRecordsPerProgressReport == 0 &&
+        !reportProgress(progress, reader.bytesConsumed(), total))
+      return undone(ImportOutcome::Stop::Cancelled, QString());
+  } while (reader.next(record));
+
+  if (reader.failed())
+    return undone(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotRead(reader.errorString()));
+  if (!reportProgress(progress, total, total)) return undone(ImportOutcome::Stop::Cancelled, QString());
+  if (!transaction.commit())
+    return undone(ImportOutcome::Stop::DatabaseError,
+                  QStringLiteral("The import could not be saved, so nothing was imported: ") + db.errorMessage());
+  return outcome;
+}
+
+bool ImportRun::insert(const QByteArray& record) {
+  if (fields.empty()) return true;  // nothing to insert for this record
+  splitFields(record, fieldsToCut, pieces);
+  values.clear();
+  for (const MappedField& field : fields) {
+    const QByteArrayView piece = pieces[size_t(field.field)];
+    if (piece.isEmpty() && field.emptyIsNull)
+      values.emplace_back();
+    else
+      values.emplace_back(fieldText(piece));
+  }
+  if (!savepoint->begin.execute({})) {
+    outcome = undone(ImportOutcome::Stop::DatabaseError,
+                     QStringLiteral("The import stopped and was undone: ") + savepoint->begin.errorMessage());
+    return false;
+  }
+  if (insertRow->execute(values)) {
+    ++outcome.recordsInserted;
+    savepoint->release.execute({});
+    return true;
+  }
+  ++outcome.recordsRefused;
+  if (outcome.firstRefusal.isEmpty()) outcome.firstRefusal = insertRow->errorMessage();
+  // Some failures (a full disk, a ROLLBACK conflict clause) end the whole
+  // transaction; what was imported before is gone, so the import stops.
+  if (!db.inTransaction()) {
+    outcome = undone(ImportOutcome::Stop::DatabaseError,
+                     QStringLiteral("The import stopped and was undone: ") + insertRow->errorMessage());
+    return false;
+  }
+  savepoint->undo.execute({});
+  savepoint->release.execute({});
+  return true;
+}
+
+ImportOutcome ImportRun::undone(ImportOutcome::Stop stop, const QString& message) {
+  ImportOutcome result = outcome;
+  result.stop = stop;
+  result.cancelled = stop == ImportOutcome::Stop::Cancelled;
+  result.fatalError = message;
+  result.recordsInserted = 0;  // the transaction guard rolls everything back
+  return result;
+}
+
+ImportOutcome importOpenFile(RootsMagicDatabase& db, const QString& table, const QString& path,
+                             DelimitedVariant variant, const QStringList& mapping, const ProgressCallback& progress,
+                             qsizetype blockSize, const QString& emptyFileMessage) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotOpen(file.errorString()));
+  if (file.atEnd()) return stopped(ImportOutcome::Stop::EmptyFile, emptyFileMessage);
+  ImportOutcome outcome = ImportRun(db, table, progress).run(file, variant, mapping, blockSize);
+  if (outcome.stop == ImportOutcome::Stop::EmptyFile) outcome.fatalError = emptyFileMessage;
+  return outcome;
+}
+
+bool fileExists(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.exists() && !info.isDir();
+}
+}  // namespace
+
+ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, const QString& path,
+                                  DelimitedVariant variant, const QStringList& mapping,
+                                  const ProgressCallback& progress, qsizetype blockSize) {
+  if (!fileExists(path)) return stopped(ImportOutcome::Stop::FileMissing, ImportMessages::lostLink());
+  if (!db.isConnected()) return stopped(ImportOutcome::Stop::DatabaseError, QStringLiteral("No database is open."));
+  return importOpenFile(db, table, path, variant, mapping, progress, blockSize, ImportMessages::emptyFile());
+}
+
+ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, const QString& path,
+                              const ProgressCallback& progress, qsizetype blockSize) {
+  if (!fileExists(path)) return stopped(ImportOutcome::Stop::FileMissing, ImportMessages::lostLink());
+  const QString name = QFileInfo(path).fileName();
+  if (QFileInfo(path).size() > ImportLimits::kLargestFile)
+    return stopped(ImportOutcome::Stop::FileTooLarge, ImportMessages::fileTooLarge());
+  if (!db.isConnected()) return stopped(ImportOutcome::Stop::DatabaseError, QStringLiteral("No database is open."));
+  if (QFileInfo(path).size() == 0) return stopped(ImportOutcome::Stop::EmptyFile, ImportMessages::emptyBatchFile(name));
+
+  const QueryResult schema = db.fieldSchema(table);
+  if (!schema.ok || schema.rows.rowCount() == 0)
+    return stopped(ImportOutcome::Stop::NoColumns, ImportMessages::noFieldNames());
+  QStringList columns;
+  for (int row = 0; row < schema.rows.rowCount(); ++row) columns << schema.rows.text(row, QStringLiteral("ColumnName"));
+  return importOpenFile(db, table, path, DelimitedVariant::TabAscii172, columns, progress, blockSize,
+                        ImportMessages::emptyBatchFile(name));
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The second step of an import: every record of a delimited text file becomes
+// one row of a table. No window: the outcome says what happened and the
+// window shows it.
+//
+//   ImportOutcome done = importDelimitedFile(db, "EventTable", path, DelimitedVariant::TabTilde,
+//                                            {"EventID", "", "Details"}, longWork.callback());
+//   if (!done.fatalError.isEmpty()) show(done.fatalError);
+//
+// The whole file goes in one transaction, so a cancel, a failure of the
+// database, a crash or a killed program leaves the table as it was. Inside
+// it each record is its own savepoint: a record the database refuses (a
+// duplicate key, a missing column, a constraint) is undone alone and the
+// next follows, so a completed import leaves exactly the rows that inserting
+// and committing record by record would leave.
+//
+// Fields are cut by the first record: with c tabs in it every record has
+// c + 1 fields, missing ones empty, extra ones dropped. An empty field is
+// stored as NULL in a column of numeric type (INTEGER, REAL, NUMERIC
+// affinity) and as an empty text in any other: the export writes NULL as an
+// empty field, and this gives numeric columns back their NULL (an empty key
+// column then takes a new rowid) while text columns get the empty text the
+// database itself uses, instead of text in a number column.
+
+#include "db/Progress.h"
+#include "textfiles/DelimitedVariant.h"
+#include "textfiles/ImportLimits.h"
+
+#include <QString>
+#include <QStringList>
+
+class RootsMagicDatabase;
+
+struct ImportOutcome {
+  enum class Stop {
+    None,            // the import ran to its end and was saved
+    FileMissing,     // no file, or it is gone
+    FileTooLarge,    // over the size limit (batch only)
+    EmptyFile,       // the file has no bytes
+    FileUnreadable,  // it cannot be opened or read to its end
+    NoColumns,       // the table's columns cannot be read (batch only)
+    DatabaseError,   // the database could not start, keep or save the import
+    Cancelled,       // the progress callback asked to stop
+  };
+  Stop stop = Stop::None;
+  qint64 recordsRead = 0;
+  qint64 recordsInserted = 0;  // rows that stay in the table: 0 unless the import completed
+  qint64 recordsRefused = 0;   // records the database refused; a record with no mapped field is neither
+  QString firstRefusal;        // the database's message for the first refused record
+  bool cancelled = false;
+  QString fatalError;          // why the import stopped, for the user; empty when it completed or was cancelled
+
+  bool completed() const { return stop == Stop::None; }
+};
+
+// Imports a file into table. mapping[k] names the column of field k, empty
+// (or "Not Imported") for a field that is skipped; fields beyond the mapping
+// are not imported. A record without any mapped field inserts nothing.
+ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, const QString& path,
+                                  DelimitedVariant variant, const QStringList& mapping,
+                                  const ProgressCallback& progress = {},
+                                  qsizetype blockSize = ImportLimits::kBlockSize);
+
+// Imports a "Tab Ascii 172" file into table with field k going to the table's
+// column k; fields beyond the last column are dropped. A file over the size
+// limit, an empty file or a table whose columns cannot be read stops with
+// nothing inserted. fatalError then names the file by its file name.
+ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, const QString& path,
+                              const ProgressCallback& progress = {}, qsizetype blockSize = ImportLimits::kBlockSize);

@@ -1,0 +1,38 @@
+#include "textfiles/ImportMessages.h"
+
+#include "textfiles/ImportLimits.h"
+
+namespace ImportMessages {
+QString fileTooLarge() {
+  return QStringLiteral("Cannot handle large databases. You will have to do more elaborate coding for that.");
+}
+
+QString emptyFile() { return QStringLiteral("There are no records in this file. It is an empty file."); }
+
+QString onlyRecords(int records) {
+  return QStringLiteral("Only ") + QString::number(records) + QStringLiteral(" record(s) in this file.");
+}
+
+QString tooManyFields() {
+  return QStringLiteral("More fields than ") + QString::number(ImportLimits::kMostFields) +
+         QStringLiteral(" is not allowed. That is a lot of fields. I wonder if your record delimiter is correct for "
+                        "the file you are importing.");
+}
+
+QString fieldCountVaries(int records) {
+  return QStringLiteral("File being imported is not clean in that the number of fields varies in the first ") +
+         QString::number(records) + QStringLiteral(" records");
+}
+
+QString lostLink() { return QStringLiteral("Lost link to the file to be imported"); }
+
+QString emptyBatchFile(const QString& name) {
+  return QStringLiteral("There are no records in ") + name + QStringLiteral(". It is an empty file.");
+}
+
+QString noFieldNames() { return QStringLiteral("pbImport@Action: Cannot figure out field names"); }
+
+QString cannotOpen(const QString& reason) { return QStringLiteral("The file cannot be opened: ") + reason; }
+
+QString cannotRead(const QString& reason) { return QStringLiteral("The file cannot be read: ") + reason; }
+}  // namespace ImportMessages

@@ -1,0 +1,240 @@
+// The import engine on real RootsMagic-shaped files: what goes into the
+// table, what is refused, and that a stopped import leaves the table as it was.
+
+#include "QtPrinters.h"
+#include "RootsMagicFixture.h"
+#include "db/RootsMagicDatabase.h"
+#include "textfiles/DelimitedImport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+class Import : public ::testing::Test {
+protected:
+  void SetUp() override {
+    tree = std::make_unique<RootsMagicFixture>(folder.file(s("tree.rmtree")));
+    tree->exec(s("INSERT INTO EventTable (EventID, EventType, Details) VALUES (100, 9, 'before')"));
+    tree->close();
+    ASSERT_TRUE(db.connect(tree->path()));
+    ASSERT_TRUE(db.loadModule(rmnocaseModulePath()));
+  }
+
+  // Every row of EventTable as "EventID|EventType|Details|Note" with NULL shown as "null".
+  QStringList events() {
+    QueryResult rows = db.select(
+        s("SELECT EventID || '|' || coalesce(EventType, 'null') || '|' || coalesce(Details, 'null') || '|' || "
+          "coalesce(Note, 'null') FROM EventTable ORDER BY EventID"));
+    EXPECT_TRUE(rows.ok) << rows.error.toStdString();
+    QStringList out;
+    for (const QStringList& row : rows.rows.rows) out << row[0];
+    return out;
+  }
+
+  TempFolder folder;
+  std::unique_ptr<RootsMagicFixture> tree;
+  RootsMagicDatabase db;
+};
+}  // namespace
+
+TEST_F(Import, ATildeFileOfThreeRecordsBecomesThreeRows) {
+  const QString path = folder.write(s("three"), "1\tBorn~2\tMarried~3\tDied~");
+  const ImportOutcome done =
+      importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde, {s("EventType"), s("Details")});
+  EXPECT_TRUE(done.completed());
+  EXPECT_EQ(done.recordsRead, 3);
+  EXPECT_EQ(done.recordsInserted, 3);
+  EXPECT_EQ(done.recordsRefused, 0);
+  EXPECT_EQ(events(), (QStringList{s("100|9|before|null"), s("101|1|Born|null"), s("102|2|Married|null"),
+                                   s("103|3|Died|null")}));
+  EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(Import, SkippedFieldsAndFieldsBeyondTheMappingAreNotImported) {
+  // Field 1 skipped, field 3 beyond the mapping; the second record is short,
+  // the third long.
+  const QString path = folder.write(s("map"), "5\tskip\tNote five\textra~6~7\tx\tNote seven\ty\tz~");
+  const ImportOutcome done = importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde,
+                                                 {s("EventType"), s(""), s("Note")});
+  EXPECT_TRUE(done.completed());
+  EXPECT_EQ(done.recordsInserted, 3);
+  EXPECT_EQ(events(), (QStringList{s("100|9|before|null"), s("101|5|null|Note five"), s("102|6|null|"),
+                                   s("103|7|null|Note seven")}));
+}
+
+TEST_F(Import, EmptyFieldsAreNullInNumberColumnsAndEmptyTextInTextColumns) {
+  // An export writes NULL as an empty field; an empty key takes a new rowid.
+  const QString path = folder.write(s("empty"), "\t\t\xC2\xAC" "200\t\tZo\xC3\xAB\xC2\xAC");
+  const ImportOutcome done = importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabAscii172,
+                                                 {s("EventID"), s("EventType"), s("Details")});
+  EXPECT_TRUE(done.completed());
+  EXPECT_EQ(events(), (QStringList{s("100|9|before|null"), s("101|null||null"), s("200|null|Zoë|null")}));
+  QueryResult types = db.select(s("SELECT typeof(EventType), typeof(Details) FROM EventTable WHERE EventID = 101"));
+  EXPECT_EQ(types.rows.rows.at(0), (QStringList{s("null"), s("text")}));
+}
+
+TEST_F(Import, AnExportedTableComesBackTheSame) {
+  db.sqlExecute(s("INSERT INTO EventTable (EventID, EventType, OwnerID, Date, SortDate, Details, Note) VALUES "
+                  "(1, 1, 5, 'D.+18500101..+00000000..', 6570000000000, 'Zoë ¬ Å', ''),"
+                  "(2, NULL, 0, '', NULL, '', 'line'),"
+                  "(3, 3, 7, NULL, 1, 'x', NULL)"));
+  const char* columns = "EventID, EventType, OwnerID, Date, SortDate, Details, Note";
+  const QString select = s("SELECT %1 FROM EventTable WHERE EventID < 100 ORDER BY EventID").arg(s(columns));
+  auto snapshot = [&] {
+    QueryResult rows = db.select(s("SELECT quote(EventID), quote(EventType), quote(OwnerID), quote(Date), "
+                                   "quote(SortDate), quote(Details), quote(Note) FROM EventTable "
+                                   "WHERE EventID < 100 ORDER BY EventID"));
+    return rows.rows.rows;
+  };
+  const auto before = snapshot();
+  // Written as the "Tab Tilde" export writes: text of each value, NULL empty.
+  QByteArray file;
+  Statement rows = db.prepare(select);
+  while (rows.next()) {
+    QByteArrayList values;
+    for (int i = 0; i < rows.columnCount(); ++i) values << rows.text(i).toUtf8();
+    file += values.join('\t') + '~';
+  }
+  const QString path = folder.write(s("export"), file);
+  ASSERT_TRUE(db.sqlExecute(s("DELETE FROM EventTable WHERE EventID < 100")));
+  const ImportOutcome done =
+      importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde, s(columns).split(s(", ")));
+  EXPECT_TRUE(done.completed());
+  EXPECT_EQ(done.recordsInserted, 3);
+  const auto after = snapshot();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[2].mid(0, 3), before[2].mid(0, 3));
+  // Row 2 keeps its NULL numbers; its empty texts stay empty texts.
+  EXPECT_EQ(after[1], before[1]);
+  // Only a NULL text comes back as an empty text: the file cannot tell them apart.
+  EXPECT_EQ(before[2][6], s("NULL"));
+  EXPECT_EQ(after[2][6], s("''"));
+}
+
+TEST_F(Import, APrimaryKeyMappingRefusesEveryRecordWithTheDatabasesMessage) {
+  const QString path = folder.write(s("pk"), "1\tA~2\tB~3\tC~");
+  const ImportOutcome done = importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde,
+                                                 {s("*pkEventID"), s("Details")});
+  EXPECT_TRUE(done.completed());
+  EXPECT_EQ(done.recordsRead, 3);
+  EXPECT_EQ(done.recordsInserted, 0);
+  EXPECT_EQ(done.recordsRefused, 3);
+  EXPECT_EQ(done.firstRefusal, s("table EventTable has no column named *pkEventID"));
+  EXPECT_EQ(events(), QStringList{s("100|9|before|null")});
+}
+
+TEST_F(Import, ADuplicateKeyInTheSecondRecordLeavesTheFirstAndThird) {
+  const QString path = folder.write(s("dup"), "1\tfirst\r100\tsecond\r2\tthird\r");
+  const ImportOutcome done = importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabDelimited,
+                                                 {s("EventID"), s("Details")});
+  EXPECT_TRUE(done.completed());
+  EXPECT_EQ(done.recordsInserted, 2);
+  EXPECT_EQ(done.recordsRefused, 1);
+  EXPECT_EQ(done.firstRefusal, s("UNIQUE constraint failed: EventTable.EventID"));
+  EXPECT_EQ(events(), (QStringList{s("1|null|first|null"), s("2|null|third|null"), s("100|9|before|null")}));
+}
+
+TEST_F(Import, TheEmptyLastLineOfATabDelimitedFileIsOneMoreRecord) {
+  const QString path = folder.write(s("lines"), "1\tA\r\n2\tB\r\n\r\n");
+  const ImportOutcome done = importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabDelimited,
+                                                 {s("EventType"), s("Details")});
+  EXPECT_EQ(done.recordsRead, 3);
+  EXPECT_EQ(done.recordsInserted, 3);
+  EXPECT_EQ(events(),
+            (QStringList{s("100|9|before|null"), s("101|1|A|null"), s("102|2|B|null"), s("103|null||null")}));
+}
+
+TEST_F(Import, ARecordWithNoMappedFieldInsertsNothing) {
+  const QString path = folder.write(s("none"), "a\tb~c\td~");
+  const ImportOutcome done = importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde,
+                                                 {s(""), s("Not Imported"), s("Details")});
+  EXPECT_TRUE(done.completed());
+  EXPECT_EQ(done.recordsRead, 2);
+  EXPECT_EQ(done.recordsInserted, 0);
+  EXPECT_EQ(done.recordsRefused, 0);
+  EXPECT_EQ(events(), QStringList{s("100|9|before|null")});
+}
+
+TEST_F(Import, AMissingOrEmptyFileStopsWithItsMessageAndChangesNothing) {
+  const QString path = folder.write(s("gone"), "1\tA~");
+  ASSERT_TRUE(QFile::remove(path));
+  ImportOutcome done = importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde, {s("EventType")});
+  EXPECT_EQ(done.stop, ImportOutcome::Stop::FileMissing);
+  EXPECT_EQ(done.fatalError, s("Lost link to the file to be imported"));
+  done = importDelimitedFile(db, s("EventTable"), QString(), DelimitedVariant::TabTilde, {s("EventType")});
+  EXPECT_EQ(done.fatalError, s("Lost link to the file to be imported"));
+
+  done = importDelimitedFile(db, s("EventTable"), folder.write(s("empty"), ""), DelimitedVariant::TabDelimited,
+                             {s("EventType")});
+  EXPECT_EQ(done.stop, ImportOutcome::Stop::EmptyFile);
+  EXPECT_EQ(done.fatalError, s("There are no records in this file. It is an empty file."));
+  EXPECT_EQ(events(), QStringList{s("100|9|before|null")});
+}
+
+TEST_F(Import, CancellingFromTheProgressCallbackLeavesTheTableUnchanged) {
+  const QString path = folder.write(s("many"), QByteArray("7\tmany~").repeated(5000));
+  for (bool atTheEnd : {false, true}) {  // the first report, and the last one before saving
+    qint64 lastDone = 0;
+    const ImportOutcome done = importDelimitedFile(
+        db, s("EventTable"), path, DelimitedVariant::TabTilde, {s("EventType"), s("Details")},
+        [&](qint64 doneBytes, qint64 total) {
+          EXPECT_EQ(total, 5000 * 7);
+          EXPECT_GE(doneBytes, lastDone);
+          lastDone = doneBytes;
+          return atTheEnd && doneBytes < total;
+        });
+    EXPECT_EQ(done.recordsRead, atTheEnd ? 5000 : 256);
+    EXPECT_TRUE(done.cancelled);
+    EXPECT_EQ(done.stop, ImportOutcome::Stop::Cancelled);
+    EXPECT_EQ(done.recordsInserted, 0);
+    EXPECT_EQ(events(), QStringList{s("100|9|before|null")});
+    EXPECT_FALSE(db.inTransaction());
+  }
+}
+
+TEST_F(Import, ALockedDatabaseStopsTheImportBeforeAnyRow) {
+  RootsMagicDatabase other;
+  ASSERT_TRUE(other.connect(tree->path()));
+  ASSERT_TRUE(other.sqlExecute(s("BEGIN IMMEDIATE")));
+  db.setBusyTimeout(50);
+  const QString path = folder.write(s("locked"), "1\tA~");
+  const ImportOutcome done =
+      importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde, {s("EventType"), s("Details")});
+  EXPECT_EQ(done.stop, ImportOutcome::Stop::DatabaseError);
+  EXPECT_EQ(done.fatalError, s("The import could not start: database is locked"));
+  other.rollback();
+  EXPECT_EQ(events(), QStringList{s("100|9|before|null")});
+}
+
+TEST_F(Import, AFailureThatEndsTheTransactionUndoesTheWholeImport) {
+  // A conflict clause of ROLLBACK ends the whole transaction, not just the
+  // record: the import stops and nothing of it stays.
+  db.sqlExecute(s("CREATE TABLE Strict (id INTEGER PRIMARY KEY ON CONFLICT ROLLBACK, v TEXT)"));
+  db.sqlExecute(s("INSERT INTO Strict VALUES (1, 'kept')"));
+  const QString path = folder.write(s("strict"), "2\ta~1\tb~3\tc~");
+  const ImportOutcome done =
+      importDelimitedFile(db, s("Strict"), path, DelimitedVariant::TabTilde, {s("id"), s("v")});
+  EXPECT_EQ(done.stop, ImportOutcome::Stop::DatabaseError);
+  EXPECT_EQ(done.fatalError, s("The import stopped and was undone: UNIQUE constraint failed: Strict.id"));
+  EXPECT_EQ(done.recordsInserted, 0);
+  QueryResult rows = db.select(s("SELECT group_concat(id || v) FROM Strict"));
+  EXPECT_EQ(rows.rows.text(0, 0), s("1kept"));
+  EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(Import, RecordsSplitAcrossTinyBlocksAreImportedWhole) {
+  const QByteArray notSign("\xC2\xAC");
+  const QByteArray bytes = "1\tZo\xC3\xAB" + notSign + "2\t" + QByteArray(50, 'L') + notSign + "3\t~" + notSign;
+  for (qsizetype blockSize : {qsizetype(1), qsizetype(3)}) {
+    db.sqlExecute(s("DELETE FROM EventTable WHERE EventID > 100"));
+    const ImportOutcome done = importDelimitedFile(db, s("EventTable"), folder.write(s("tiny"), bytes),
+                                                   DelimitedVariant::TabAscii172, {s("EventType"), s("Details")}, {},
+                                                   blockSize);
+    EXPECT_EQ(done.recordsInserted, 3);
+    EXPECT_EQ(events(), (QStringList{s("100|9|before|null"), s("101|1|Zoë|null"),
+                                     s("102|2|") + QString(50, QLatin1Char('L')) + s("|null"), s("103|3|~|null")}));
+  }
+}
