@@ -1,0 +1,130 @@
+#include "textfiles/XmlExport.h"
+
+#include "db/DatabaseMethods.h"
+#include "db/GeneralMethods.h"
+#include "db/RootsMagicDatabase.h"
+#include "textfiles/ExportProgress.h"
+#include "textfiles/XmlText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+#include <vector>
+
+namespace {
+QString flag(const QString& trueOrFalse) {
+  return trueOrFalse.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ? QStringLiteral("true")
+                                                                                : QStringLiteral("false");
+}
+
+void writeField(QXmlStreamWriter& xml, const QString& name, const QString& type, const QString& primary,
+                const QString& notNull, const QString& length) {
+  xml.writeEmptyElement(QStringLiteral("field"));
+  xml.writeAttribute(QStringLiteral("Name"), XmlText::characters(name));
+  xml.writeAttribute(QStringLiteral("FieldType"), type);
+  xml.writeAttribute(QStringLiteral("Primary"), primary);
+  xml.writeAttribute(QStringLiteral("NotNull"), notNull);
+  xml.writeAttribute(QStringLiteral("ByteLength"), XmlText::characters(length));
+}
+
+// The row id entry when "PriKey" leads the chosen fields, then each chosen
+// column in the table's order.
+void writeSchema(QXmlStreamWriter& xml, const RowSet& columns, const QStringList& chosenFields) {
+  xml.writeStartElement(QStringLiteral("schema"));
+  if (!chosenFields.isEmpty() && chosenFields.first().compare(QStringLiteral("PriKey"), Qt::CaseInsensitive) == 0)
+    writeField(xml, QStringLiteral("rowid"), QStringLiteral("Int64"), QStringLiteral("true"), QStringLiteral("true"),
+               QStringLiteral("Variable, Max 8"));
+  for (int row = 0; row < columns.rowCount(); ++row) {
+    const QString name = columns.text(row, QStringLiteral("ColumnName"));
+    if (!chosenFields.contains(name, Qt::CaseInsensitive)) continue;
+    writeField(xml, name, RootsMagicDatabase::FieldType(columns.int64(row, QStringLiteral("FieldType"))),
+               flag(columns.text(row, QStringLiteral("IsPrimary"))), flag(columns.text(row, QStringLiteral("NotNull"))),
+               columns.text(row, QStringLiteral("Length")));
+  }
+  xml.writeEndElement();
+}
+}  // namespace
+
+ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStringList& chosenFields,
+                        const QStringList& sortFields, const QString& exportRoot, const ProgressCallback& progress) {
+  using namespace ExportFiles;
+  const QDateTime created = GeneralMethods::now();
+  const QString folderName = QString::fromLatin1(kXmlFolderName);
+  ExportOutcome outcome;
+  const QString folderProblem = createExportFolder(exportRoot, folderName);
+  if (!folderProblem.isEmpty()) {
+    outcome.status = ExportStatus::FolderFailed;
+    outcome.messages << folderProblem;
+    return outcome;
+  }
+  outcome.fileName =
+      exportFileName(GeneralMethods::rsAlphaDateTime(3, created) + QStringLiteral("XML_"), table);
+  outcome.filePath = QDir(QDir(exportRoot).filePath(folderName)).filePath(outcome.fileName);
+
+  // Written beside the target and renamed over it at the end, so a failure
+  // part-way never leaves half a document where a good one was.
+  QSaveFile file(outcome.filePath);
+  if (!file.open(QIODevice::WriteOnly)) {
+    outcome.status = ExportStatus::FileFailed;
+    outcome.messages << cannotCreateFileMessage(outcome.filePath, file.errorString());
+    return outcome;
+  }
+
+  Statement query = db.prepare(DatabaseMethods::rsSQL_GetCertainFields(table, chosenFields, sortFields));
+  const QueryResult columns = query.failed() ? QueryResult() : db.fieldSchema(table);
+  if (query.failed() || !columns.ok) {
+    // Nothing is written: an XML file without its data would only mislead.
+    outcome.status = ExportStatus::QueryFailed;
+    outcome.messages << (query.failed() ? query.errorMessage() : columns.error) << invalidRecordSetMessage();
+    return outcome;
+  }
+
+  QXmlStreamWriter xml(&file);
+  xml.setAutoFormatting(true);
+  xml.setAutoFormattingIndent(2);
+  xml.writeStartDocument();
+  xml.writeComment(XmlText::exportComment(created, QFileInfo(db.databaseFile()).fileName()));
+  xml.writeStartElement(QStringLiteral("sqlite"));
+  xml.writeStartElement(QStringLiteral("table"));
+  xml.writeAttribute(QStringLiteral("Name"), XmlText::characters(table));
+  writeSchema(xml, columns.rows, chosenFields);
+
+  xml.writeStartElement(QStringLiteral("data"));
+  std::vector<QString> names;
+  for (int column = 0; column < query.columnCount(); ++column)
+    names.push_back(XmlText::elementName(query.columnName(column)));
+  const qint64 total = progress ? ExportProgress::rowTotal(db, table) : 0;
+  int size = 0;
+  while (query.next()) {
+    xml.writeStartElement(QStringLiteral("row"));
+    for (size_t column = 0; column < names.size(); ++column) {
+      const char* value = query.textData(int(column), &size);
+      xml.writeTextElement(names[column], XmlText::characters(QString::fromUtf8(value, size)));
+    }
+    xml.writeEndElement();
+    ++outcome.rows;
+    if (ExportProgress::due(outcome.rows) && !reportProgress(progress, outcome.rows, total)) {
+      file.cancelWriting();
+      outcome.status = ExportStatus::Cancelled;
+      outcome.messages << cancelledMessage(outcome.fileName);
+      return outcome;
+    }
+  }
+  if (query.failed()) {
+    // The database stopped part-way; the unfinished document is discarded.
+    outcome.status = ExportStatus::QueryFailed;
+    outcome.messages << query.errorMessage() << invalidRecordSetMessage();
+    return outcome;
+  }
+  reportProgress(progress, outcome.rows, total);
+  xml.writeEndDocument();
+  // An uncommitted file is removed with the QSaveFile, leaving any older one.
+  if (xml.hasError() || !file.commit()) {
+    outcome.status = ExportStatus::WriteFailed;
+    outcome.messages << cannotWriteFileMessage(outcome.filePath, file.errorString());
+    return outcome;
+  }
+  outcome.messages << exportCompleteMessage(outcome.fileName);
+  return outcome;
+}
