@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 
@@ -26,9 +27,10 @@ QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 QString makeFolder(const QString& path) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-  if (QFileInfo(path).isDir()) return QString();
-  const QString reason = error ? QString::fromLocal8Bit(error.message().c_str())
-                               : QStringLiteral("an item that is not a folder has that name");
+  const QFileInfo folder(path);
+  if (folder.isDir()) return QString();
+  const QString reason = folder.exists() || !error ? QStringLiteral("a file of that name is in the way")
+                                                   : QString::fromLocal8Bit(error.message().c_str());
   return QStringLiteral("Cannot create the folder ") + native(path) + QStringLiteral(": ") + reason;
 }
 }  // namespace
@@ -58,6 +60,28 @@ QString createExportFolder(const QString& root, const QString& folderName) {
   QString problem = makeFolder(root);
   if (problem.isEmpty()) problem = makeFolder(QDir(root).filePath(folderName));
   return problem;
+}
+
+bool startExportFile(ExportOutcome& outcome, QSaveFile& file, const QString& root, const QString& folderName,
+                     const QString& prefix, const QString& table) {
+  const QString folderProblem = createExportFolder(root, folderName);
+  if (!folderProblem.isEmpty()) {
+    outcome.status = ExportStatus::FolderFailed;
+    outcome.messages << folderProblem;
+    return false;
+  }
+  outcome.fileName = exportFileName(prefix, table);
+  outcome.filePath = QDir(QDir(root).filePath(folderName)).filePath(outcome.fileName);
+  // Written beside the target and renamed over it when complete, so a failure
+  // part-way never leaves half a file where a good one was. Unbuffered: the
+  // exports write large blocks themselves and must see every failed write.
+  file.setFileName(outcome.filePath);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    outcome.status = ExportStatus::FileFailed;
+    outcome.messages << cannotCreateFileMessage(outcome.filePath, file.errorString());
+    return false;
+  }
+  return true;
 }
 
 QString exportCompleteMessage(const QString& fileName) { return QStringLiteral("Export complete: ") + fileName; }

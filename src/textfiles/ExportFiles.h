@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSaveFile;
+
 enum class ExportStatus {
   Complete,     // the file was written and replaced any older one
   QueryFailed,  // the database refused the export query
@@ -44,6 +46,11 @@ QString exportFileName(const QString& prefix, const QString& table);
 // Creates root and its child folder (both may exist). On failure returns the
 // message that says which folder and why; on success an empty text.
 QString createExportFolder(const QString& root, const QString& folderName);
+// Makes the folders, names the file (prefix + safe table name) in outcome and
+// opens it for writing beside its final place. On failure sets the outcome's
+// status and its one message and returns false.
+bool startExportFile(ExportOutcome& outcome, QSaveFile& file, const QString& root, const QString& folderName,
+                     const QString& prefix, const QString& table);
 
 QString exportCompleteMessage(const QString& fileName);
 QString invalidRecordSetMessage();

@@ -3,10 +3,10 @@
 #include "db/DatabaseMethods.h"
 #include "db/GeneralMethods.h"
 #include "db/RootsMagicDatabase.h"
+#include "textfiles/BufferedOutput.h"
 #include "textfiles/ExportProgress.h"
 #include "textfiles/XmlText.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -26,6 +26,20 @@ void writeField(QXmlStreamWriter& xml, const QString& name, const QString& type,
   xml.writeAttribute(QStringLiteral("Primary"), primary);
   xml.writeAttribute(QStringLiteral("NotNull"), notNull);
   xml.writeAttribute(QStringLiteral("ByteLength"), XmlText::characters(length));
+}
+
+// A reader turns a bare carriage return into a line feed, so it is written
+// as a character reference and reads back as itself.
+void writeValue(QXmlStreamWriter& xml, const QString& name, const QString& text) {
+  xml.writeStartElement(name);
+  qsizetype start = 0;
+  for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', start)) {
+    xml.writeCharacters(text.mid(start, cr - start));
+    xml.writeEntityReference(QStringLiteral("#13"));
+    start = cr + 1;
+  }
+  xml.writeCharacters(start == 0 ? text : text.mid(start));
+  xml.writeEndElement();
 }
 
 // The row id entry when "PriKey" leads the chosen fields, then each chosen
@@ -50,26 +64,11 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
                         const QStringList& sortFields, const QString& exportRoot, const ProgressCallback& progress) {
   using namespace ExportFiles;
   const QDateTime created = GeneralMethods::now();
-  const QString folderName = QString::fromLatin1(kXmlFolderName);
   ExportOutcome outcome;
-  const QString folderProblem = createExportFolder(exportRoot, folderName);
-  if (!folderProblem.isEmpty()) {
-    outcome.status = ExportStatus::FolderFailed;
-    outcome.messages << folderProblem;
+  QSaveFile file;
+  const QString prefix = GeneralMethods::rsAlphaDateTime(3, created) + QStringLiteral("XML_");
+  if (!startExportFile(outcome, file, exportRoot, QString::fromLatin1(kXmlFolderName), prefix, table))
     return outcome;
-  }
-  outcome.fileName =
-      exportFileName(GeneralMethods::rsAlphaDateTime(3, created) + QStringLiteral("XML_"), table);
-  outcome.filePath = QDir(QDir(exportRoot).filePath(folderName)).filePath(outcome.fileName);
-
-  // Written beside the target and renamed over it at the end, so a failure
-  // part-way never leaves half a document where a good one was.
-  QSaveFile file(outcome.filePath);
-  if (!file.open(QIODevice::WriteOnly)) {
-    outcome.status = ExportStatus::FileFailed;
-    outcome.messages << cannotCreateFileMessage(outcome.filePath, file.errorString());
-    return outcome;
-  }
 
   Statement query = db.prepare(DatabaseMethods::rsSQL_GetCertainFields(table, chosenFields, sortFields));
   const QueryResult columns = query.failed() ? QueryResult() : db.fieldSchema(table);
@@ -80,7 +79,8 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
     return outcome;
   }
 
-  QXmlStreamWriter xml(&file);
+  BufferedOutput out(file);
+  QXmlStreamWriter xml(&out);
   xml.setAutoFormatting(true);
   xml.setAutoFormattingIndent(2);
   xml.writeStartDocument();
@@ -100,11 +100,13 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
     xml.writeStartElement(QStringLiteral("row"));
     for (size_t column = 0; column < names.size(); ++column) {
       const char* value = query.textData(int(column), &size);
-      xml.writeTextElement(names[column], XmlText::characters(QString::fromUtf8(value, size)));
+      writeValue(xml, names[column], XmlText::characters(QString::fromUtf8(value, size)));
     }
     xml.writeEndElement();
     ++outcome.rows;
-    if (ExportProgress::due(outcome.rows) && !reportProgress(progress, outcome.rows, total)) {
+    if (!ExportProgress::due(outcome.rows)) continue;
+    if (out.failed()) break;
+    if (!reportProgress(progress, outcome.rows, total)) {
       file.cancelWriting();
       outcome.status = ExportStatus::Cancelled;
       outcome.messages << cancelledMessage(outcome.fileName);
@@ -120,9 +122,12 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
   reportProgress(progress, outcome.rows, total);
   xml.writeEndDocument();
   // An uncommitted file is removed with the QSaveFile, leaving any older one.
-  if (xml.hasError() || !file.commit()) {
+  QString problem = out.flushBlock() ? QString() : out.failure();
+  if (problem.isEmpty() && xml.hasError()) problem = QStringLiteral("the document could not be written");
+  if (problem.isEmpty() && !file.commit()) problem = file.errorString();
+  if (!problem.isEmpty()) {
     outcome.status = ExportStatus::WriteFailed;
-    outcome.messages << cannotWriteFileMessage(outcome.filePath, file.errorString());
+    outcome.messages << cannotWriteFileMessage(outcome.filePath, problem);
     return outcome;
   }
   outcome.messages << exportCompleteMessage(outcome.fileName);

@@ -4,7 +4,11 @@ namespace XmlText {
 namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 
+// XML 1.0 (fifth edition) name characters, narrowed to letters, marks and
+// digits of the Basic Multilingual Plane: older readers, Qt's among them,
+// follow the fourth edition's tables, which allow nothing beyond.
 bool isNameStartChar(char32_t c) {
+  if (c >= 0x80 && (c > 0xFFFF || !QChar::isLetter(c))) return false;
   return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_' || (c >= 0xC0 && c <= 0xD6) ||
          (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
          (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
@@ -13,6 +17,7 @@ bool isNameStartChar(char32_t c) {
 }
 
 bool isNameChar(char32_t c) {
+  if (c >= 0x80 && c != 0xB7 && (c > 0xFFFF || !(QChar::isLetterOrNumber(c) || QChar::isMark(c)))) return false;
   return isNameStartChar(c) || c == U'-' || c == U'.' || (c >= U'0' && c <= U'9') || c == 0xB7 ||
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }

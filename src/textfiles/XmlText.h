@@ -7,9 +7,10 @@
 
 namespace XmlText {
 // A column name as an element name. Every character that cannot stand in an
-// XML name becomes "_", and so does ":" (it would read as a namespace
-// prefix); when the first character cannot start a name, "_" is put in
-// front. "2nd name" gives "_2nd_name", "a:b" gives "a_b", "" gives "_".
+// XML name becomes "_", and so do ":" (it would read as a namespace prefix)
+// and characters beyond the Basic Multilingual Plane (older readers refuse
+// them); when the first character cannot start a name, "_" is put in front.
+// "2nd name" gives "_2nd_name", "a:b" gives "a_b", "" gives "_".
 QString elementName(const QString& columnName);
 // The text with every character that XML 1.0 cannot carry (control
 // characters other than tab, line feed and carriage return, lone

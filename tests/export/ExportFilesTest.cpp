@@ -119,9 +119,8 @@ TEST_P(BothExports, AVariantFolderThatCannotBeMadeStopsWithOneMessageNamingIt) {
   const ExportOutcome done = run(s("Names"));
   EXPECT_EQ(done.status, ExportStatus::FolderFailed);
   ASSERT_EQ(done.messages.size(), 1);
-  EXPECT_TRUE(done.messages[0].startsWith(s("Cannot create the folder ") +
-                                          QDir::toNativeSeparators(exportFolder()) + s(": ")))
-      << done.messages[0].toStdString();
+  EXPECT_EQ(done.messages[0], s("Cannot create the folder ") + QDir::toNativeSeparators(exportFolder()) +
+                                 s(": a file of that name is in the way"));
 }
 
 TEST_P(BothExports, AReadOnlyApplicationFolderStopsWithOneMessage) {
@@ -133,7 +132,8 @@ TEST_P(BothExports, AReadOnlyApplicationFolderStopsWithOneMessage) {
   QFile::setPermissions(appFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(done.status, ExportStatus::FolderFailed);
   ASSERT_EQ(done.messages.size(), 1);
-  EXPECT_TRUE(done.messages[0].startsWith(s("Cannot create the folder ")));
+  const QString expectedFolder = QDir::toNativeSeparators(appFolder + s("/ExportedData"));
+  EXPECT_EQ(done.messages[0], s("Cannot create the folder ") + expectedFolder + s(": Permission denied"));
 }
 
 TEST_P(BothExports, AFileThatCannotBeCreatedStopsWithOneMessageNamingIt) {
@@ -200,6 +200,8 @@ TEST_P(BothExports, AFileThatCannotBeWrittenToTheEndIsReportedAndTheOlderOneStay
   ASSERT_EQ(done.messages.size(), 1);
   EXPECT_TRUE(done.messages[0].startsWith(s("Cannot write the file ") +
                                           QDir::toNativeSeparators(target(s("Names"))) + s(": ")))
+      << done.messages[0].toStdString();
+  EXPECT_TRUE(done.messages[0].endsWith(s(": File too large. Any earlier file of that name is unchanged.")))
       << done.messages[0].toStdString();
   EXPECT_EQ(fileBytes(target(s("Names"))), "an earlier export");
   EXPECT_EQ(folderItems(exportFolder()), QStringList{s(GetParam().filePrefix) + s("Names")});
