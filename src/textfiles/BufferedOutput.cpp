@@ -2,9 +2,7 @@
 
 #include <QFileDevice>
 
-BufferedOutput::BufferedOutput(QFileDevice& output) : file(output), block(size_t(kBlockSize)) {
-  open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-}
+BufferedOutput::BufferedOutput(QFileDevice& output) : file(output), block(size_t(kBlockSize)) {}
 
 bool BufferedOutput::flushBlock() {
   if (used > 0) writeThrough(block.data(), used);
@@ -25,11 +23,4 @@ void BufferedOutput::writeThrough(const char* data, qsizetype size) {
     data += written;
     size -= qsizetype(written);
   }
-}
-
-qint64 BufferedOutput::readData(char*, qint64) { return -1; }
-
-qint64 BufferedOutput::writeData(const char* data, qint64 size) {
-  append(data, qsizetype(size));
-  return failed() ? -1 : size;
 }

@@ -1,19 +1,18 @@
 #pragma once
-// Collects many small writes (a value of a few bytes, an XML tag) into large
+// Collects many small writes (a value of a few bytes, a delimiter) into large
 // blocks written to a file, and keeps the reason when the file refuses one.
-// Usable directly (append) or as the device of a QXmlStreamWriter.
 //
 //   BufferedOutput out(saveFile);
 //   out.append(bytes, size);  ...  if (!out.flushBlock()) report(out.failure());
 
-#include <QIODevice>
 #include <QString>
+#include <QtGlobal>
 #include <cstring>
 #include <vector>
 
 class QFileDevice;
 
-class BufferedOutput : public QIODevice {
+class BufferedOutput {
 public:
   static constexpr qsizetype kBlockSize = 1 << 20;
 
@@ -38,10 +37,6 @@ public:
   bool flushBlock();
   bool failed() const { return !problem.isEmpty(); }
   QString failure() const { return problem; }
-
-protected:
-  qint64 readData(char* data, qint64 maxSize) override;
-  qint64 writeData(const char* data, qint64 size) override;
 
 private:
   void writeThrough(const char* data, qsizetype size);

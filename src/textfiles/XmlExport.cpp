@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace {
+constexpr qsizetype kPendingCharacters = 1 << 16;
+
 QString flag(const QString& trueOrFalse) {
   return trueOrFalse.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ? QStringLiteral("true")
                                                                                 : QStringLiteral("false");
@@ -79,11 +81,21 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
     return outcome;
   }
 
+  // The writer fills a text that goes to the file in large UTF-8 blocks: a
+  // device would be called for every tag. Written to a text, the writer's
+  // declaration would name no encoding, so the declaration is written here.
   BufferedOutput out(file);
-  QXmlStreamWriter xml(&out);
+  QString pending;
+  const auto drain = [&out, &pending]() {
+    const QByteArray utf8 = pending.toUtf8();
+    out.append(utf8.constData(), utf8.size());
+    pending.resize(0);
+  };
+  static const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  out.append(kDeclaration, qsizetype(sizeof kDeclaration - 1));
+  QXmlStreamWriter xml(&pending);
   xml.setAutoFormatting(true);
   xml.setAutoFormattingIndent(2);
-  xml.writeStartDocument();
   xml.writeComment(XmlText::exportComment(created, QFileInfo(db.databaseFile()).fileName()));
   xml.writeStartElement(QStringLiteral("sqlite"));
   xml.writeStartElement(QStringLiteral("table"));
@@ -103,6 +115,7 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
       writeValue(xml, names[column], XmlText::characters(QString::fromUtf8(value, size)));
     }
     xml.writeEndElement();
+    if (pending.size() >= kPendingCharacters) drain();
     ++outcome.rows;
     if (!ExportProgress::due(outcome.rows)) continue;
     if (out.failed()) break;
@@ -121,6 +134,7 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
   }
   reportProgress(progress, outcome.rows, total);
   xml.writeEndDocument();
+  drain();
   // An uncommitted file is removed with the QSaveFile, leaving any older one.
   QString problem = out.flushBlock() ? QString() : out.failure();
   if (problem.isEmpty() && xml.hasError()) problem = QStringLiteral("the document could not be written");
