@@ -1,0 +1,103 @@
+#include "textfiles/ExportFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <filesystem>
+#include <system_error>
+
+namespace ExportFiles {
+namespace {
+bool refusedInFileName(char32_t c) {
+  switch (c) {
+  case U'/': case U'\\': case U':': case U'*': case U'?': case U'"': case U'<': case U'>': case U'|':
+    return true;
+  default:
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF);
+  }
+}
+
+int utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Makes the folder and every missing parent; the reason of a failure comes
+// from the operating system ("Permission denied", "Not a directory").
+QString makeFolder(const QString& path) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+  const QFileInfo folder(path);
+  if (folder.isDir()) return QString();
+  const QString reason = folder.exists() || !error ? QStringLiteral("a file of that name is in the way")
+                                                   : QString::fromLocal8Bit(error.message().c_str());
+  return QStringLiteral("Cannot create the folder ") + native(path) + QStringLiteral(": ") + reason;
+}
+}  // namespace
+
+QString safeFileNamePart(const QString& name, int maxBytes) {
+  QString safe;
+  int bytes = 0;
+  bool leadingDots = true;  // "." and ".." must never be a name of their own
+  const QList<uint> codePoints = name.toUcs4();
+  for (uint point : codePoints) {
+    char32_t c = point;
+    if (c != U'.') leadingDots = false;
+    if (refusedInFileName(c) || leadingDots) c = U'_';
+    if (bytes + utf8Length(c) > maxBytes) break;
+    bytes += utf8Length(c);
+    safe += QString::fromUcs4(&c, 1);
+  }
+  return safe;
+}
+
+QString exportFileName(const QString& prefix, const QString& table) {
+  const int room = kMaxFileNameBytes - int(prefix.toUtf8().size());
+  return prefix + safeFileNamePart(table, room > 0 ? room : 0);
+}
+
+QString createExportFolder(const QString& root, const QString& folderName) {
+  QString problem = makeFolder(root);
+  if (problem.isEmpty()) problem = makeFolder(QDir(root).filePath(folderName));
+  return problem;
+}
+
+bool startExportFile(ExportOutcome& outcome, QSaveFile& file, const QString& root, const QString& folderName,
+                     const QString& prefix, const QString& table) {
+  const QString folderProblem = createExportFolder(root, folderName);
+  if (!folderProblem.isEmpty()) {
+    outcome.status = ExportStatus::FolderFailed;
+    outcome.messages << folderProblem;
+    return false;
+  }
+  outcome.fileName = exportFileName(prefix, table);
+  outcome.filePath = QDir(QDir(root).filePath(folderName)).filePath(outcome.fileName);
+  // Written beside the target and renamed over it when complete, so a failure
+  // part-way never leaves half a file where a good one was. Unbuffered: the
+  // exports write large blocks themselves and must see every failed write.
+  file.setFileName(outcome.filePath);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    outcome.status = ExportStatus::FileFailed;
+    outcome.messages << cannotCreateFileMessage(outcome.filePath, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+QString exportCompleteMessage(const QString& fileName) { return QStringLiteral("Export complete: ") + fileName; }
+
+QString invalidRecordSetMessage() { return QStringLiteral("Problem with Export: Invalid Record Set"); }
+
+QString cannotCreateFileMessage(const QString& path, const QString& reason) {
+  return QStringLiteral("Cannot create the file ") + native(path) + QStringLiteral(": ") + reason;
+}
+
+QString cannotWriteFileMessage(const QString& path, const QString& reason) {
+  return QStringLiteral("Cannot write the file ") + native(path) + QStringLiteral(": ") + reason +
+         QStringLiteral(". Any earlier file of that name is unchanged.");
+}
+
+QString cancelledMessage(const QString& fileName) {
+  return QStringLiteral("Export cancelled: ") + fileName + QStringLiteral(" was not written.");
+}
+}  // namespace ExportFiles

@@ -1,0 +1,60 @@
+#pragma once
+// What the delimited and XML exports share: the outcome they hand back to
+// the window, the safe file name made from a table name, and the creation of
+// the export folders. Nothing here shows anything; the window shows
+// ExportOutcome::messages one after another.
+//
+//   ExportOutcome done = exportDelimitedText(db, table, chosen, sort, variant, root);
+//   for (const QString& text : done.messages) app().dialogs().message(text);
+
+#include <QString>
+#include <QStringList>
+
+class QSaveFile;
+
+enum class ExportStatus {
+  Complete,     // the file was written and replaced any older one
+  QueryFailed,  // the database refused the export query
+  FolderFailed, // an export folder could not be made; nothing was written
+  FileFailed,   // the file could not be created; nothing was written
+  WriteFailed,  // writing stopped part-way (disk full...); an older file is untouched
+  Cancelled,    // the progress callback asked to stop; an older file is untouched
+};
+
+struct ExportOutcome {
+  ExportStatus status = ExportStatus::Complete;
+  QString fileName;      // name of the file inside its folder; empty when not named
+  QString filePath;      // the file's full path; empty when not named
+  qint64 rows = 0;       // records written
+  QStringList messages;  // to show in this order
+  bool ok() const { return status == ExportStatus::Complete; }
+};
+
+namespace ExportFiles {
+// Longest file name, in UTF-8 bytes, that the usual file systems accept.
+inline constexpr int kMaxFileNameBytes = 255;
+
+// The table name as a part of a file name: path separators, characters that
+// file systems refuse (/ \ : * ? " < > |), control characters and a leading
+// run of dots become "_", so the name never leaves its folder, and the text
+// is cut at a character boundary to at most maxBytes UTF-8 bytes.
+QString safeFileNamePart(const QString& name, int maxBytes);
+// prefix (the stamp, with "XML_" for XML) followed by the safe table name,
+// at most kMaxFileNameBytes bytes long.
+QString exportFileName(const QString& prefix, const QString& table);
+
+// Creates root and its child folder (both may exist). On failure returns the
+// message that says which folder and why; on success an empty text.
+QString createExportFolder(const QString& root, const QString& folderName);
+// Makes the folders, names the file (prefix + safe table name) in outcome and
+// opens it for writing beside its final place. On failure sets the outcome's
+// status and its one message and returns false.
+bool startExportFile(ExportOutcome& outcome, QSaveFile& file, const QString& root, const QString& folderName,
+                     const QString& prefix, const QString& table);
+
+QString exportCompleteMessage(const QString& fileName);
+QString invalidRecordSetMessage();
+QString cannotCreateFileMessage(const QString& path, const QString& reason);
+QString cannotWriteFileMessage(const QString& path, const QString& reason);
+QString cancelledMessage(const QString& fileName);
+}  // namespace ExportFiles
