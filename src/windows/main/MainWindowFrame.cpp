@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <vector>
 
 // The controls are placed by coordinates in a frame of the window's designed
 // size (the menu bar sits above it); the tab panel follows the window on all
@@ -138,7 +140,10 @@ void MainWindow::buildTopRow(QWidget* parent) {
 
   lbTable = makeList(parent, QStringLiteral("lbTable"), {18, 55, 202, 550}, {});
   lbTable->setColumnCount(2);
-  lbTable->setColumnWidth(0, 120);
+  // Table names are shown whole; the counts take the room that is left.
+  lbTable->header()->setStretchLastSection(false);
+  lbTable->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  lbTable->header()->setSectionResizeMode(1, QHeaderView::Stretch);
   anchors->keep(lbTable, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
   connect(lbTable, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int column) {
     lbTable_CellPressed(lbTable->indexOfTopLevelItem(item), column);
@@ -181,6 +186,7 @@ void MainWindow::buildDataTab(QWidget* page) {
   const QPoint inGroup(274, 469);
   lbOneLine = place(new QTableWidget(1, 1, gbEnter), QStringLiteral("lbOneLine"), from(inGroup, 284, 491, 798, 52));
   lbOneLine->setRowCount(0);
+  lbOneLine->setHorizontalHeaderLabels({QString()});
   lbOneLine->verticalHeader()->setDefaultSectionSize(20);
   lbOneLine->verticalHeader()->hide();
   lbOneLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -215,6 +221,8 @@ void MainWindow::buildImportTab(QWidget* page) {
   stWarnPrimary = makeLabel(page, QStringLiteral("stWarnPrimary"),
                             QStringLiteral("*pk: The entire import will fail if try and move data into primary key fields."),
                             from(origin, 258, 97, 366, 20), Qt::red);
+  // The warning is read whole: where the system font is wider, the label grows to the right.
+  stWarnPrimary->resize(std::max(stWarnPrimary->width(), stWarnPrimary->sizeHint().width()), stWarnPrimary->height());
   stWarnPrimary->hide();
   lbFieldImport = makeList(page, QStringLiteral("lbFieldImport"), from(origin, 258, 132, 146, 409),
                            {QStringLiteral("Field Order")});
@@ -288,6 +296,7 @@ void MainWindow::clearAfterFailedOpen() {
   if (!app().rsqlDB->isConnected()) pbVerify->setEnabled(false);
   for (QTreeWidget* list : {lbTable, lbFieldExport, lbFieldImport, lbSample, lbSchema, lbSortField}) list->clear();
   lbOneLine->setRowCount(0);
+  lbOneLine->setHorizontalHeaderLabels({QString()});
   if (QAbstractItemModel* records = lbRecords->model()) records->removeRows(0, records->rowCount());
 }
 

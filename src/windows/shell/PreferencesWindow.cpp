@@ -56,7 +56,6 @@ void PreferencesWindow::buildControls() {
   stUnifuzzPath = new QLineEdit(this);
   stUnifuzzPath->setObjectName(QStringLiteral("stUnifuzzPath"));
   stUnifuzzPath->setGeometry(132, 77, 352, 22);
-  stUnifuzzPath->setMaxLength(32767);  // as long as Qt allows: paths are not cut short
   QPalette palette = stUnifuzzPath->palette();
   palette.setColor(QPalette::Base, Qt::white);
   palette.setColor(QPalette::Text, Qt::black);

@@ -90,7 +90,13 @@ TEST_F(MainWindowFrame, HasEveryControlWhereItBelongs) {
     const int slack = c.tab >= 0 ? 4 : 0;
     EXPECT_LE((placed.topLeft() - c.geometry.topLeft()).manhattanLength(), slack)
         << c.name << " at " << placed.x() << "," << placed.y();
-    EXPECT_EQ(placed.size(), c.geometry.size()) << c.name;
+    if (control == window->stWarnPrimary) {
+      // It may grow to the right so that its text is read whole.
+      EXPECT_EQ(placed.height(), c.geometry.height());
+      EXPECT_GE(placed.width(), std::max(c.geometry.width(), control->sizeHint().width()));
+    } else {
+      EXPECT_EQ(placed.size(), c.geometry.size()) << c.name;
+    }
     EXPECT_EQ(control->isEnabledTo(control->parentWidget()), c.enabled) << c.name;
     if (c.caption) {
       if (auto* button = qobject_cast<QPushButton*>(control)) {
