@@ -8,10 +8,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarnwick"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));
-  QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                          .arg(App::kMajorVersion)
-                                          .arg(App::kMinorVersion)
-                                          .arg(App::kPatchVersion));
+  QApplication::setApplicationVersion(
+      QStringLiteral("%1.%2.%3").arg(App::kMajorVersion).arg(App::kMinorVersion).arg(App::kPatchVersion));
   App app;
   const auto window = StartUp(app);
   window->show();

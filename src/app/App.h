@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-
 class App : public QObject {
   Q_OBJECT
 public:

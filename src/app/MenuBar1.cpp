@@ -64,8 +64,8 @@ void MenuBar1::buildEditMenu() {
   connect(addNamedItem(edit, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QKeySequence::Undo),
           &QAction::triggered, this, &MenuBar1::EditUndo_Action);
   addNamedSeparator(edit, QStringLiteral("UntitledMenu1"));
-  connect(addNamedItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence::Cut),
-          &QAction::triggered, this, &MenuBar1::EditCut_Action);
+  connect(addNamedItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence::Cut), &QAction::triggered,
+          this, &MenuBar1::EditCut_Action);
   connect(addNamedItem(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QKeySequence::Copy),
           &QAction::triggered, this, &MenuBar1::EditCopy_Action);
   connect(addNamedItem(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QKeySequence::Paste),

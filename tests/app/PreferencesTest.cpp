@@ -149,7 +149,8 @@ TEST_F(PreferencesFixture, AFolderThatCannotBeMadeIsReportedAndNothingBreaks) {
   application.SavePreferences();
   ASSERT_EQ(dialogs->messages.size(), 1);
   EXPECT_TRUE(dialogs->messages[0].startsWith(s("Tarnwick could not save its preferences in ")));
-  EXPECT_TRUE(dialogs->messages[0].contains(QDir::toNativeSeparators(prefs.folder()))) << dialogs->messages[0].toStdString();
+  EXPECT_TRUE(dialogs->messages[0].contains(QDir::toNativeSeparators(prefs.folder())))
+      << dialogs->messages[0].toStdString();
   ASSERT_TRUE(squatter.open(QIODevice::ReadOnly));
   EXPECT_EQ(squatter.readAll(), QByteArray("mine"));
 }

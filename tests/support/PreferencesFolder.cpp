@@ -45,7 +45,7 @@ QByteArray PreferencesFolder::read() const {
 }
 
 QByteArray PreferencesFolder::json(const QString& modulePath, bool showSplash) {
-  return QJsonDocument(QJsonObject{{QStringLiteral("UnifuzzPath"), modulePath},
-                                   {QStringLiteral("ShowSplash"), showSplash}})
+  return QJsonDocument(
+             QJsonObject{{QStringLiteral("UnifuzzPath"), modulePath}, {QStringLiteral("ShowSplash"), showSplash}})
       .toJson();
 }

@@ -35,8 +35,7 @@ void AnchorKeeper::place(QSize size) {
   for (const Anchored& anchored : controls) {
     if (!anchored.control) continue;
     const QRect& g = anchored.designGeometry;
-    const auto [x, width] =
-        follow(g.x(), g.width(), dx, anchored.edges & Qt::LeftEdge, anchored.edges & Qt::RightEdge);
+    const auto [x, width] = follow(g.x(), g.width(), dx, anchored.edges & Qt::LeftEdge, anchored.edges & Qt::RightEdge);
     const auto [y, height] =
         follow(g.y(), g.height(), dy, anchored.edges & Qt::TopEdge, anchored.edges & Qt::BottomEdge);
     anchored.control->setGeometry(x, y, width, height);

@@ -32,14 +32,14 @@ public:
   ~MainWindow() override;
 
   // ---- Window-wide state --------------------------------------------------
-  QString CurrentTable;           // the table chosen in lbTable; empty = none
-  QStringList asFieldName;        // its columns in table order, rowid not included
+  QString CurrentTable;            // the table chosen in lbTable; empty = none
+  QStringList asFieldName;         // its columns in table order, rowid not included
   QStringList asPrimaryTrueFalse;  // per column: "True" for a primary-key column
-  qint64 totField = 0;            // number of columns; never more than asFieldName holds
-  QStringList asChosenField;      // columns ticked for export, in list order
-  QStringList asSortField;        // sort columns in lbSortField order
-  QString fi_Import;              // the text file chosen for import; empty = none
-  qint64 asciiDelimiter = 0;      // record separator of the import variant: 13, 126 or 172
+  qint64 totField = 0;             // number of columns; never more than asFieldName holds
+  QStringList asChosenField;       // columns ticked for export, in list order
+  QStringList asSortField;         // sort columns in lbSortField order
+  QString fi_Import;               // the text file chosen for import; empty = none
+  qint64 asciiDelimiter = 0;       // record separator of the import variant: 13, 126 or 172
 
   // ---- Controls: top row and table list -----------------------------------
   QPushButton* pbOpen = nullptr;

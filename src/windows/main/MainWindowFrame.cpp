@@ -100,7 +100,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   const QStringList tabs{QStringLiteral("Schema"), QStringLiteral("Data"), QStringLiteral("Export"),
                          QStringLiteral("Import")};
   const std::vector<void (MainWindow::*)(QWidget*)> builders{&MainWindow::buildSchemaTab, &MainWindow::buildDataTab,
-                                                              &MainWindow::buildExportTab, &MainWindow::buildImportTab};
+                                                             &MainWindow::buildExportTab, &MainWindow::buildImportTab};
   for (int i = 0; i < tabs.size(); ++i) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tab") + tabs[i]);
@@ -174,12 +174,14 @@ void MainWindow::buildDataTab(QWidget* page) {
   lbRecords->verticalHeader()->hide();
   applyRowStripes(lbRecords);
 
-  pbNewRecord = makeButton(page, QStringLiteral("pbNewRecord"), QStringLiteral("New Record"), from(origin, 558, 432, 90, 20));
+  pbNewRecord =
+      makeButton(page, QStringLiteral("pbNewRecord"), QStringLiteral("New Record"), from(origin, 558, 432, 90, 20));
   pbEdit = makeButton(page, QStringLiteral("pbEdit"), QStringLiteral("Edit Record"), from(origin, 683, 432, 90, 20));
   pbEdit->setEnabled(false);
   pbDelete = makeButton(page, QStringLiteral("pbDelete"), QStringLiteral("Delete"), from(origin, 808, 432, 90, 20));
   pbDelete->setEnabled(false);
-  pbDeleteAll = makeButton(page, QStringLiteral("pbDeleteAll"), QStringLiteral("Delete All"), from(origin, 946, 432, 90, 20));
+  pbDeleteAll =
+      makeButton(page, QStringLiteral("pbDeleteAll"), QStringLiteral("Delete All"), from(origin, 946, 432, 90, 20));
 
   gbEnter = place(new QGroupBox(page), QStringLiteral("gbEnter"), from(origin, 274, 469, 815, 128));
   gbEnter->setEnabled(false);
@@ -218,9 +220,10 @@ void MainWindow::buildExportTab(QWidget* page) {
 
 void MainWindow::buildImportTab(QWidget* page) {
   const QPoint origin = pageOrigin();
-  stWarnPrimary = makeLabel(page, QStringLiteral("stWarnPrimary"),
-                            QStringLiteral("*pk: The entire import will fail if try and move data into primary key fields."),
-                            from(origin, 258, 97, 366, 20), Qt::red);
+  stWarnPrimary =
+      makeLabel(page, QStringLiteral("stWarnPrimary"),
+                QStringLiteral("*pk: The entire import will fail if try and move data into primary key fields."),
+                from(origin, 258, 97, 366, 20), Qt::red);
   // The warning is read whole: where the system font is wider, the label grows to the right.
   stWarnPrimary->resize(std::max(stWarnPrimary->width(), stWarnPrimary->sizeHint().width()), stWarnPrimary->height());
   stWarnPrimary->hide();
@@ -239,10 +242,11 @@ void MainWindow::buildImportTab(QWidget* page) {
                            from(origin, 545, 569, 100, 17), true);
   pbBatch = makeButton(page, QStringLiteral("pbBatch"), QStringLiteral("Batch Import Window"),
                        from(origin, 684, 569, 137, 17), true);
-  pbBatch->setToolTip(QStringLiteral("Put all the text files that you want to import into a single folder and then "
-                                     "you can do a batch import"));
-  pbDoImport = makeButton(page, QStringLiteral("pbDoImport"), QStringLiteral("Do Import"),
-                          from(origin, 1009, 559, 80, 20));
+  pbBatch->setToolTip(
+      QStringLiteral("Put all the text files that you want to import into a single folder and then "
+                     "you can do a batch import"));
+  pbDoImport =
+      makeButton(page, QStringLiteral("pbDoImport"), QStringLiteral("Do Import"), from(origin, 1009, 559, 80, 20));
   pbDoImport->setEnabled(false);
 
   connect(pbBatch, &QPushButton::clicked, this, &MainWindow::pbBatch_Pressed);

@@ -49,8 +49,11 @@ const std::vector<Control> kControls{
     {"pbExpTAB_Tilde", 2, "Tab Tilde", {737, 193, 100, 17}, true},
     {"pbExpTAB172", 2, "Tab Ascii 172", {737, 222, 100, 17}, true},
     {"pbXML", 2, "XML", {734, 350, 80, 20}, true},
-    {"stWarnPrimary", 3, "*pk: The entire import will fail if try and move data into primary key fields.",
-     {258, 97, 366, 20}, true},
+    {"stWarnPrimary",
+     3,
+     "*pk: The entire import will fail if try and move data into primary key fields.",
+     {258, 97, 366, 20},
+     true},
     {"lbFieldImport", 3, nullptr, {258, 132, 146, 409}, true},
     {"lbSample", 3, nullptr, {416, 132, 673, 409}, true},
     {"pbImpTAB", 3, "Tab Delimited", {304, 569, 100, 17}, true},
@@ -142,8 +145,9 @@ TEST_F(MainWindowFrame, StartsWithItsHeadingsTabsFontsAndStates) {
   }
 
   EXPECT_EQ(window->lbSchema->toolTip(), s("How data organized in table"));
-  EXPECT_EQ(window->pbBatch->toolTip(),
-            s("Put all the text files that you want to import into a single folder and then you can do a batch import"));
+  EXPECT_EQ(
+      window->pbBatch->toolTip(),
+      s("Put all the text files that you want to import into a single folder and then you can do a batch import"));
   EXPECT_TRUE(window->stDatabaseName->font().bold());
   EXPECT_TRUE(window->stTableDisplayed->font().bold());
   EXPECT_FALSE(window->stNumRecords->font().bold());
@@ -184,8 +188,13 @@ TEST(VersionText, ThousandthsWithoutALeadingZero) {
     qint64 version;
     const char* shown;
   };
-  for (const Case& c : std::vector<Case>{{8000, "8.000"}, {6500, "6.500"}, {0, ".000"}, {7, ".007"},
-                                          {10000, "10.000"}, {12345, "12.345"}, {-1500, "-1.500"}}) {
+  for (const Case& c : std::vector<Case>{{8000, "8.000"},
+                                         {6500, "6.500"},
+                                         {0, ".000"},
+                                         {7, ".007"},
+                                         {10000, "10.000"},
+                                         {12345, "12.345"},
+                                         {-1500, "-1.500"}}) {
     EXPECT_EQ(versionText(c.version, QLocale::c()), s(c.shown)) << c.version;
   }
   EXPECT_EQ(versionText(8000, QLocale(QLocale::German, QLocale::Germany)), s("8,000"));

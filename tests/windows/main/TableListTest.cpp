@@ -38,8 +38,7 @@ struct TableList : StartedApp {
     ASSERT_GE(index, 0) << table.toStdString();
     QTreeWidgetItem* item = window->lbTable->topLevelItem(index);
     window->lbTable->scrollToItem(item);
-    QTest::mouseClick(window->lbTable->viewport(), Qt::LeftButton, {},
-                      window->lbTable->visualItemRect(item).center());
+    QTest::mouseClick(window->lbTable->viewport(), Qt::LeftButton, {}, window->lbTable->visualItemRect(item).center());
   }
 };
 
