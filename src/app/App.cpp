@@ -1,6 +1,13 @@
 #include "app/App.h"
 
+#include "app/MenuBar1.h"
+#include "app/Preferences.h"
 #include "app/QtDialogs.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 App* runningApp = nullptr;
@@ -9,6 +16,7 @@ App* runningApp = nullptr;
 App::App() : dialogImpl(std::make_unique<QtDialogs>()) { runningApp = this; }
 
 App::~App() {
+  if (menuBarObject && !menuBarObject->parent()) delete menuBarObject.data();
   if (runningApp == this) runningApp = nullptr;
 }
 
@@ -17,3 +25,51 @@ void App::setDialogs(std::unique_ptr<Dialogs> dialogs) { dialogImpl = std::move(
 App* App::current() { return runningApp; }
 
 App& app() { return *runningApp; }
+
+void App::Opening(const std::function<void()>& displaySplash) {
+  rsqlDB = std::make_unique<RootsMagicDatabase>();
+  LoadPreferences();
+  setToolsItemsEnabled(false);
+  if (QCoreApplication* application = QCoreApplication::instance())
+    connect(application, &QCoreApplication::aboutToQuit, this, &App::Closing, Qt::UniqueConnection);
+  if (mShowSplash && displaySplash) displaySplash();
+}
+
+void App::Closing() { SavePreferences(); }
+
+void App::LoadPreferences() {
+  const QString folder = preferencesFolder();
+  if (folder.isEmpty()) return;
+  const StoredPreferences stored = readPreferencesFile(QDir(folder).filePath(preferencesFileName()));
+  mShowSplash = stored.showSplash;
+  mUnifuzzPath = stored.unifuzzPath;
+  // A module that has gone away resets both settings, so the splash reminds
+  // the user to choose one. An empty path was the user's own choice (or never
+  // set): nothing has gone away, and a splash they switched off stays off.
+  if (!mUnifuzzPath.isEmpty() && !QFileInfo::exists(QDir::fromNativeSeparators(mUnifuzzPath))) {
+    mShowSplash = true;
+    mUnifuzzPath.clear();
+  }
+}
+
+void App::SavePreferences() {
+  const QString folder = preferencesFolder();
+  if (folder.isEmpty()) return;
+  QString error;
+  if (!writePreferencesFile(folder, StoredPreferences{mUnifuzzPath, mShowSplash}, &error)) {
+    dialogs().message(QStringLiteral("Tarnwick could not save its preferences in %1.\n%2")
+                          .arg(QDir::toNativeSeparators(QDir(folder).filePath(preferencesFileName())), error));
+  }
+}
+
+MenuBar1* App::installMenuBar() {
+  if (!menuBarObject) menuBarObject = new MenuBar1;
+  return menuBarObject;
+}
+
+void App::setToolsItemsEnabled(bool enabled) {
+  if (!menuBarObject) return;
+  for (const char* name : {"ToolsCensusFix", "ToolsNotesCleanup"}) {
+    if (QAction* item = menuBarObject->item(QString::fromLatin1(name))) item->setEnabled(enabled);
+  }
+}

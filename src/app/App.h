@@ -1,13 +1,20 @@
 #pragma once
-// The application object: the one database connection, the user's settings
-// and the version of the open tree. There is one App at a time, reached
-// through app(); tests make a fresh one for every case.
+// The application object: the one database connection, the user's settings,
+// the version of the open tree and the menu bar. There is one App at a time,
+// reached through app(); tests make a fresh one for every case.
+//
+//   App app;  app.installMenuBar();
+//   app.Opening(showSplash);   // connection, preferences, Tools off, splash
+//   ... event loop ...         // its end runs Closing, which saves the preferences
 
 #include "app/Dialogs.h"
+#include "app/MenuBar1.h"
 #include "db/RootsMagicDatabase.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class App : public QObject {
@@ -15,6 +22,10 @@ class App : public QObject {
 public:
   App();
   ~App() override;
+
+  static constexpr int kMajorVersion = 1;
+  static constexpr int kMinorVersion = 1;
+  static constexpr int kPatchVersion = 0;
 
   std::unique_ptr<RootsMagicDatabase> rsqlDB = std::make_unique<RootsMagicDatabase>();
   qint64 rmVersion = 0;
@@ -27,8 +38,26 @@ public:
 
   static App* current();
 
+  // Start-up: a fresh unconnected database, the preferences, the Tools items
+  // disabled, then displaySplash() when the splash is on. It also arranges
+  // for Closing to run when the event loop ends.
+  void Opening(const std::function<void()>& displaySplash = {});
+  // Shutdown: saves the preferences.
+  void Closing();
+  void LoadPreferences();
+  // Writes the preferences file; a folder or file that cannot be written is
+  // reported to the user and leaves any earlier file whole.
+  void SavePreferences();
+
+  // Builds MenuBar1 once. The main window takes it as its own menu bar; until
+  // then (or on platforms with a global menu bar) App keeps it.
+  MenuBar1* installMenuBar();
+  MenuBar1* menuBar() const { return menuBarObject.data(); }
+  void setToolsItemsEnabled(bool enabled);
+
 private:
   std::unique_ptr<Dialogs> dialogImpl;
+  QPointer<MenuBar1> menuBarObject;
 };
 
 // The running application's App; there must be one.

@@ -1,10 +1,138 @@
 #pragma once
-// The one document window: the table list and the four tabs.
+// The one document window: the table list on the left and, on the right, the
+// tab panel with Schema, Data, Export and Import. This header holds the
+// controls, the window-wide state every tab shares, and the operations of
+// each concern; each concern lives in its own .cpp:
+//   MainWindowFrame.cpp  controls, opening step, Open / Verify / Batch
+//   TableList.cpp        table list, schema grid, field arrays
+//   RecordGrid.cpp       record grid (Data tab)
+//   RecordEditor.cpp     one-line record editor (Data tab)
+//   ExportFields.cpp     export and import field lists
+//   ImportPreview.cpp    import preview
 
+#include <QLocale>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class AnchorKeeper;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+class QTimer;
+class QTreeWidget;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 public:
   explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // ---- Window-wide state --------------------------------------------------
+  QString CurrentTable;            // the table chosen in lbTable; empty = none
+  QStringList asFieldName;         // its columns in table order, rowid not included
+  QStringList asPrimaryTrueFalse;  // per column: "True" for a primary-key column
+  qint64 totField = 0;             // number of columns; never more than asFieldName holds
+  QStringList asChosenField;       // columns ticked for export, in list order
+  QStringList asSortField;         // sort columns in lbSortField order
+  QString fi_Import;               // the text file chosen for import; empty = none
+  qint64 asciiDelimiter = 0;       // record separator of the import variant: 13, 126 or 172
+
+  // ---- Controls: top row and table list -----------------------------------
+  QPushButton* pbOpen = nullptr;
+  QPushButton* pbVerify = nullptr;
+  QLabel* stDatabaseName = nullptr;
+  QLabel* stTableDisplayed = nullptr;
+  QLabel* stNumRecords = nullptr;
+  QTreeWidget* lbTable = nullptr;
+  QTabWidget* tpField = nullptr;
+  QTimer* tiReorder = nullptr;
+
+  // ---- Controls: Schema tab -----------------------------------------------
+  QTreeWidget* lbSchema = nullptr;
+
+  // ---- Controls: Data tab -------------------------------------------------
+  QTableView* lbRecords = nullptr;
+  QPushButton* pbNewRecord = nullptr;
+  QPushButton* pbEdit = nullptr;
+  QPushButton* pbDelete = nullptr;
+  QPushButton* pbDeleteAll = nullptr;
+  QGroupBox* gbEnter = nullptr;
+  QTableWidget* lbOneLine = nullptr;
+  QPushButton* pbCancel = nullptr;
+  QPushButton* pbAccept = nullptr;
+
+  // ---- Controls: Export tab -----------------------------------------------
+  QTreeWidget* lbFieldExport = nullptr;
+  QTreeWidget* lbSortField = nullptr;
+  QGroupBox* gbExport = nullptr;
+  QPushButton* pbExpTAB = nullptr;
+  QPushButton* pbExpTAB_Tilde = nullptr;
+  QPushButton* pbExpTAB172 = nullptr;
+  QPushButton* pbXML = nullptr;
+
+  // ---- Controls: Import tab -----------------------------------------------
+  QLabel* stWarnPrimary = nullptr;
+  QTreeWidget* lbFieldImport = nullptr;
+  QTreeWidget* lbSample = nullptr;
+  QPushButton* pbImpTAB = nullptr;
+  QPushButton* pbImpTAB_Tilde = nullptr;
+  QPushButton* pbImpTAB172 = nullptr;
+  QPushButton* pbBatch = nullptr;
+  QPushButton* pbDoImport = nullptr;
+
+  // ---- Table list and schema (TableList.cpp) ------------------------------
+  void DisplayTables();
+  void DisplayTableColumns();
+  void SetFieldNamesAndNum();
+
+  // ---- Record grid (RecordGrid.cpp) ---------------------------------------
+  // mayWarnAboutColumns: 1 lets the grid say it cannot show every column.
+  void DisplayRecords(int mayWarnAboutColumns);
+
+  // ---- Record editor (RecordEditor.cpp) -----------------------------------
+  void BlankOutOneLine();
+
+  // ---- Export and import field lists (ExportFields.cpp) -------------------
+  void DisplayAllFieldNames();
+
+  // ---- Import preview (ImportPreview.cpp) ---------------------------------
+  void BlankSample();
+
+public Q_SLOTS:
+  // ---- Frame (MainWindowFrame.cpp) ----------------------------------------
+  void pbOpen_Pressed();
+  void pbVerify_Pressed();
+  void pbBatch_Pressed();
+  // A module was chosen in the preferences: databases may be opened now.
+  void UnifuzzModuleChosen();
+
+  // ---- Table list and schema (TableList.cpp) ------------------------------
+  void lbTable_CellPressed(int row, int column);
+
+private:
+  // ---- Frame (MainWindowFrame.cpp) ----------------------------------------
+  void buildTopRow(QWidget* frame);
+  void buildSchemaTab(QWidget* page);
+  void buildDataTab(QWidget* page);
+  void buildExportTab(QWidget* page);
+  void buildImportTab(QWidget* page);
+  void Event_Opening();
+  void showOpenedDatabase();
+  void clearAfterFailedOpen();
+  // Where a tab page's top-left corner lies in the frame's coordinates.
+  QPoint pageOrigin() const;
+  QWidget* frame = nullptr;
+  AnchorKeeper* anchors = nullptr;
+
+  // ---- Table list and schema (TableList.cpp) ------------------------------
+  // Forgets CurrentTable when the open database has no table of that name.
+  void keepCurrentTableOnlyIfListed();
 };
+
+// The RootsMagic version as shown after "Version ": thousandths with the
+// locale's decimal point and no leading zero (8000 "8.000", 0 ".000").
+QString versionText(qint64 rmVersion, const QLocale& locale = QLocale());

@@ -1,0 +1,136 @@
+#include "app/MenuBar1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+QMenu* addNamedMenu(QMenuBar* bar, const QString& name, const QString& caption) {
+  QMenu* menu = bar->addMenu(caption);
+  menu->setObjectName(name);
+  return menu;
+}
+
+// Items stay where they are put: no platform moves "Preferences..." or
+// "About" into an application menu, except Quit, which is meant to move.
+QAction* addNamedItem(QMenu* menu, const QString& name, const QString& caption,
+                      QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  action->setMenuRole(QAction::NoRole);
+  if (shortcut != QKeySequence::UnknownKey) action->setShortcut(QKeySequence(shortcut));
+  return action;
+}
+
+void addNamedSeparator(QMenu* menu, const QString& name) { menu->addSeparator()->setObjectName(name); }
+
+// The text control that has the keyboard focus, as one of the three kinds.
+struct FocusedText {
+  QLineEdit* line = nullptr;
+  QTextEdit* rich = nullptr;
+  QPlainTextEdit* plain = nullptr;
+};
+
+FocusedText focusedText() {
+  QWidget* focus = QApplication::focusWidget();
+  return {qobject_cast<QLineEdit*>(focus), qobject_cast<QTextEdit*>(focus), qobject_cast<QPlainTextEdit*>(focus)};
+}
+}  // namespace
+
+MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
+  setObjectName(QStringLiteral("MenuBar1"));
+  buildFileMenu();
+  buildEditMenu();
+  buildToolsMenu();
+  buildHelpMenu();
+}
+
+QAction* MenuBar1::item(const QString& name) const { return findChild<QAction*>(name); }
+
+void MenuBar1::buildFileMenu() {
+  QMenu* file = addNamedMenu(this, QStringLiteral("FileMenu"), QStringLiteral("&File"));
+  QAction* quit = addNamedItem(file, QStringLiteral("FileQuit"), QStringLiteral("&Quit"), QKeySequence::Quit);
+  quit->setMenuRole(QAction::QuitRole);
+  // The ordinary way out: the event loop ends and App's closing step saves the preferences.
+  connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+}
+
+void MenuBar1::buildEditMenu() {
+  QMenu* edit = addNamedMenu(this, QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
+  connect(addNamedItem(edit, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QKeySequence::Undo),
+          &QAction::triggered, this, &MenuBar1::EditUndo_Action);
+  addNamedSeparator(edit, QStringLiteral("UntitledMenu1"));
+  connect(addNamedItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence::Cut), &QAction::triggered,
+          this, &MenuBar1::EditCut_Action);
+  connect(addNamedItem(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QKeySequence::Copy),
+          &QAction::triggered, this, &MenuBar1::EditCopy_Action);
+  connect(addNamedItem(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QKeySequence::Paste),
+          &QAction::triggered, this, &MenuBar1::EditPaste_Action);
+  connect(addNamedItem(edit, QStringLiteral("EditClear"), QStringLiteral("&Delete")), &QAction::triggered, this,
+          &MenuBar1::EditClear_Action);
+  addNamedSeparator(edit, QStringLiteral("UntitledMenu0"));
+  connect(addNamedItem(edit, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"), QKeySequence::SelectAll),
+          &QAction::triggered, this, &MenuBar1::EditSelectAll_Action);
+  addNamedSeparator(edit, QStringLiteral("UntitledSeparator"));
+  addNamedItem(edit, QStringLiteral("EditPreferences"), QStringLiteral("Preferences..."));
+}
+
+void MenuBar1::buildToolsMenu() {
+  QMenu* tools = addNamedMenu(this, QStringLiteral("ToolsMenu"), QStringLiteral("Tools"));
+  // Both tools work on an open database; opening one enables them.
+  addNamedItem(tools, QStringLiteral("ToolsCensusFix"), QStringLiteral("Census Fix"))->setEnabled(false);
+  addNamedItem(tools, QStringLiteral("ToolsNotesCleanup"), QStringLiteral("Notes Cleanup"))->setEnabled(false);
+}
+
+void MenuBar1::buildHelpMenu() {
+  QMenu* help = addNamedMenu(this, QStringLiteral("HelpMenu"), QStringLiteral("&Help"));
+  // There is no About window; a disabled item says so instead of doing nothing.
+  addNamedItem(help, QStringLiteral("HelpAbout"), QStringLiteral("&About Tarnwick"))->setEnabled(false);
+}
+
+void MenuBar1::EditUndo_Action() {
+  const FocusedText text = focusedText();
+  if (text.line) text.line->undo();
+  if (text.rich) text.rich->undo();
+  if (text.plain) text.plain->undo();
+}
+
+void MenuBar1::EditCut_Action() {
+  const FocusedText text = focusedText();
+  if (text.line) text.line->cut();
+  if (text.rich) text.rich->cut();
+  if (text.plain) text.plain->cut();
+}
+
+void MenuBar1::EditCopy_Action() {
+  const FocusedText text = focusedText();
+  if (text.line) text.line->copy();
+  if (text.rich) text.rich->copy();
+  if (text.plain) text.plain->copy();
+}
+
+void MenuBar1::EditPaste_Action() {
+  const FocusedText text = focusedText();
+  if (text.line) text.line->paste();
+  if (text.rich) text.rich->paste();
+  if (text.plain) text.plain->paste();
+}
+
+void MenuBar1::EditClear_Action() {
+  // Delete removes the selection only, like the platform's Clear command.
+  const FocusedText text = focusedText();
+  if (text.line && text.line->hasSelectedText() && !text.line->isReadOnly()) text.line->del();
+  if (text.rich && !text.rich->isReadOnly()) text.rich->textCursor().removeSelectedText();
+  if (text.plain && !text.plain->isReadOnly()) text.plain->textCursor().removeSelectedText();
+}
+
+void MenuBar1::EditSelectAll_Action() {
+  const FocusedText text = focusedText();
+  if (text.line) text.line->selectAll();
+  if (text.rich) text.rich->selectAll();
+  if (text.plain) text.plain->selectAll();
+}

@@ -1,0 +1,62 @@
+#include "app/Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+// A preferences file is a few hundred bytes; anything far larger is not ours.
+constexpr qint64 kLargestSensibleFile = 1024 * 1024;
+
+QByteArray jsonString(const QString& text) {
+  // QJsonObject sorts its keys, so the object is written by hand; a one-element
+  // array gives the string's JSON form with all escaping done by Qt.
+  const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+  return array.mid(1, array.size() - 2);
+}
+}  // namespace
+
+QString preferencesFolder() {
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty()) return {};
+  return QDir(data).filePath(QStringLiteral("Tarnwick"));
+}
+
+QString preferencesFileName() { return QStringLiteral("Tarnwick.json"); }
+
+StoredPreferences readPreferencesFile(const QString& filePath) {
+  StoredPreferences values;
+  QFile file(filePath);
+  if (file.size() > kLargestSensibleFile || !file.open(QIODevice::ReadOnly)) return values;
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+  if (!document.isObject()) return values;
+  const QJsonObject object = document.object();
+  const QJsonValue path = object.value(QStringLiteral("UnifuzzPath"));
+  if (path.isString()) values.unifuzzPath = path.toString();
+  const QJsonValue splash = object.value(QStringLiteral("ShowSplash"));
+  if (splash.isBool()) values.showSplash = splash.toBool();
+  return values;
+}
+
+QByteArray preferencesJson(const StoredPreferences& preferences) {
+  return QByteArray("{\n    \"UnifuzzPath\": ") + jsonString(preferences.unifuzzPath) +
+         QByteArray(",\n    \"ShowSplash\": ") + (preferences.showSplash ? "true" : "false") + QByteArray("\n}\n");
+}
+
+bool writePreferencesFile(const QString& folder, const StoredPreferences& preferences, QString* error) {
+  if (!QDir().mkpath(folder)) {
+    if (error) *error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder));
+    return false;
+  }
+  QSaveFile file(QDir(folder).filePath(preferencesFileName()));
+  const QByteArray text = preferencesJson(preferences);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The preferences file: "Tarnwick.json" in the folder "Tarnwick" of the
+// per-user data folder, one JSON object with UnifuzzPath and ShowSplash.
+// Reading never fails: whatever is missing, unreadable or of the wrong type
+// takes its default. Writing replaces the file atomically, so a crash or a
+// full disk leaves the previous file whole.
+
+#include <QByteArray>
+#include <QString>
+
+struct StoredPreferences {
+  QString unifuzzPath;
+  bool showSplash = true;
+};
+
+// The folder "Tarnwick" in the per-user data folder; empty when the platform has none.
+QString preferencesFolder();
+QString preferencesFileName();  // "Tarnwick.json"
+
+// The values in a file; defaults for a missing or unreadable file, for text
+// that is not a JSON object, and for each key that is absent or of another type.
+StoredPreferences readPreferencesFile(const QString& filePath);
+
+// The JSON text written: UnifuzzPath first, then ShowSplash.
+QByteArray preferencesJson(const StoredPreferences& preferences);
+
+// Creates the folder when needed and replaces the file in it. On failure
+// returns false with a reason in `error`; an earlier file stays as it was.
+bool writePreferencesFile(const QString& folder, const StoredPreferences& preferences, QString* error);

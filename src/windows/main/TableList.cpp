@@ -1,0 +1,118 @@
+// The table list on the left and the Schema tab: every table with its record
+// count, the columns of the chosen table, and the field arrays the other tabs
+// work from.
+
+#include "windows/main/MainWindow.h"
+
+#include "app/App.h"
+#include "db/DatabaseMethods.h"
+#include "db/FieldType.h"
+#include "windows/common/WaitCursor.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+const QString kCannotCount = QStringLiteral("(cannot count)");
+constexpr int kDataTab = 1;
+}  // namespace
+
+void MainWindow::DisplayTables() {
+  lbTable->clear();
+  RootsMagicDatabase& db = *app().rsqlDB;
+  const QueryResult tables = db.tableList();
+  if (!tables.ok) return;
+
+  WaitCursor wait;
+  QStringList problems;  // each distinct message once, however many tables it hit
+  for (int i = 0; i < tables.rows.rowCount(); ++i) {
+    const QString table = tables.rows.text(i, QStringLiteral("TableName"));
+    const QueryResult count = db.select(DatabaseMethods::rsSQL_CountRecords(table));
+    QString shown = kCannotCount;
+    if (count.ok && count.rows.rowCount() > 0) {
+      shown = count.rows.text(0, QStringLiteral("RowCount"));
+    } else if (!problems.contains(count.error)) {
+      problems << count.error;
+    }
+    new QTreeWidgetItem(lbTable, QStringList{table, shown});
+  }
+  if (!problems.isEmpty()) {
+    app().dialogs().message(QStringLiteral("Some tables could not be counted.\nError: ") +
+                            problems.join(QLatin1Char('\n')));
+  }
+}
+
+void MainWindow::keepCurrentTableOnlyIfListed() {
+  if (CurrentTable.isEmpty()) return;
+  for (int i = 0; i < lbTable->topLevelItemCount(); ++i) {
+    // SQLite table names ignore letter case; take the new file's spelling.
+    const QString listed = lbTable->topLevelItem(i)->text(0);
+    if (listed.compare(CurrentTable, Qt::CaseInsensitive) == 0) {
+      CurrentTable = listed;
+      return;
+    }
+  }
+  // The new file has no such table: show nothing of it rather than three
+  // error boxes and the previous file's records.
+  CurrentTable.clear();
+  stTableDisplayed->clear();
+  stNumRecords->clear();
+  if (QAbstractItemModel* records = lbRecords->model()) records->removeRows(0, records->rowCount());
+}
+
+void MainWindow::DisplayTableColumns() {
+  lbSchema->clear();
+  if (CurrentTable.isEmpty()) return;
+  const QueryResult columns = app().rsqlDB->fieldSchema(CurrentTable);
+  if (!columns.ok) {
+    app().dialogs().message(QStringLiteral("Cannot figure out field schema"));
+    return;
+  }
+  stTableDisplayed->setText(CurrentTable);
+  const RowSet& rows = columns.rows;
+  for (int i = 0; i < rows.rowCount(); ++i) {
+    new QTreeWidgetItem(
+        lbSchema, QStringList{rows.text(i, QStringLiteral("ColumnName")),
+                              FieldTypes::nameForCode(rows.int64(i, QStringLiteral("FieldType"))),
+                              rows.boolean(i, QStringLiteral("IsPrimary")) ? QStringLiteral("Primary") : QString(),
+                              rows.boolean(i, QStringLiteral("NotNull")) ? QStringLiteral("NOT NULL") : QString(),
+                              rows.text(i, QStringLiteral("Length"))});
+  }
+}
+
+void MainWindow::SetFieldNamesAndNum() {
+  asFieldName.clear();
+  asPrimaryTrueFalse.clear();
+  // The record editor indexes asFieldName with totField, so it never counts
+  // more columns than the arrays hold.
+  totField = 0;
+  if (CurrentTable.isEmpty()) return;
+  const QueryResult columns = app().rsqlDB->fieldSchema(CurrentTable);
+  if (!columns.ok) {
+    app().dialogs().message(QStringLiteral("SetFieldNamesAndNum: Cannot figure out field names"));
+    return;
+  }
+  const RowSet& rows = columns.rows;
+  for (int i = 0; i < rows.rowCount(); ++i) {
+    asFieldName << rows.text(i, QStringLiteral("ColumnName"));
+    asPrimaryTrueFalse << rows.text(i, QStringLiteral("IsPrimary"));
+  }
+  totField = asFieldName.size();
+}
+
+void MainWindow::lbTable_CellPressed(int row, int /*column*/) {
+  QTreeWidgetItem* item = lbTable->topLevelItem(row);
+  if (!item) return;
+  CurrentTable = item->text(0);
+  stTableDisplayed->setText(CurrentTable);
+  SetFieldNamesAndNum();
+  DisplayTableColumns();
+  DisplayRecords(tpField->currentIndex() == kDataTab ? 1 : 0);
+  BlankOutOneLine();
+  gbEnter->setEnabled(false);
+  DisplayAllFieldNames();
+  BlankSample();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The windows opened from the menu bar and the main window's buttons that
+// live in other parts of the program, reached through one function each.
+
+class QWidget;
+
+// Census Fix, shown modally (Tools menu).
+void openCensusFixWindow(QWidget* parent);
+// Notes Cleanup, shown modally (Tools menu).
+void openNotesCleanupWindow(QWidget* parent);
+// A new verification report window, modeless, deleted when closed (Verify button).
+void openVerifyWindow(QWidget* parent);
+// The one batch import window, modeless; brought to the front when already open.
+void openBatchImportWindow(QWidget* parent);

@@ -1,0 +1,166 @@
+// The preferences file: what start-up reads from it, whatever state it is
+// in, and what shutdown writes.
+
+#include "PreferencesFolder.h"
+#include "RootsMagicFixture.h"
+#include "ScriptedDialogs.h"
+#include "app/App.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+struct PreferencesFixture : ::testing::Test {
+  PreferencesFolder prefs;
+  App application;
+  ScriptedDialogs* dialogs = nullptr;
+
+  void SetUp() override {
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    dialogs = scripted.get();
+    application.setDialogs(std::move(scripted));
+  }
+
+  // Loads into settings that differ from every default, so a value that was
+  // not set by loading shows.
+  void load() {
+    application.mShowSplash = false;
+    application.mUnifuzzPath = s("left over");
+    application.LoadPreferences();
+  }
+};
+}  // namespace
+
+TEST_F(PreferencesFixture, NoFileGivesTheSplashAndNoModule) {
+  load();
+  EXPECT_TRUE(application.mShowSplash);
+  EXPECT_EQ(application.mUnifuzzPath, QString());
+}
+
+TEST_F(PreferencesFixture, StoredValuesAreTakenAndOtherKeysIgnored) {
+  const QString module = QDir::toNativeSeparators(rmnocaseModulePath());
+  QJsonObject object{{s("UnifuzzPath"), module}, {s("ShowSplash"), false}, {s("Window"), s("large")}};
+  prefs.write(QJsonDocument(object).toJson());
+  load();
+  EXPECT_FALSE(application.mShowSplash);
+  EXPECT_EQ(application.mUnifuzzPath, module);
+}
+
+TEST_F(PreferencesFixture, AModuleThatIsGoneResetsBothSettings) {
+  TempFolder folder;
+  prefs.write(PreferencesFolder::json(folder.file(s("deleted.so")), false));
+  load();
+  EXPECT_TRUE(application.mShowSplash);
+  EXPECT_EQ(application.mUnifuzzPath, QString());
+}
+
+// An empty path points nowhere that has gone away: it is the user's own
+// choice (or was never set), so a splash they switched off stays off.
+TEST_F(PreferencesFixture, AnEmptyStoredPathKeepsTheSplashSetting) {
+  prefs.write(PreferencesFolder::json(QString(), false));
+  load();
+  EXPECT_FALSE(application.mShowSplash);
+  EXPECT_EQ(application.mUnifuzzPath, QString());
+}
+
+TEST_F(PreferencesFixture, DamagedFilesGiveDefaultsForWhatIsMissing) {
+  const QString module = rmnocaseModulePath();
+  const QByteArray moduleJson = QJsonDocument(QJsonObject{{s("UnifuzzPath"), module}}).toJson();
+  struct Case {
+    const char* what;
+    QByteArray content;
+    bool splash;
+    QString path;
+  };
+  const std::vector<Case> cases{
+      {"empty file", QByteArray(), true, QString()},
+      {"not JSON", QByteArray("UnifuzzPath=/opt/unifuzz.so\nShowSplash=no\n"), true, QString()},
+      {"cut short", QByteArray("{\"UnifuzzPath\": \"/opt/un"), true, QString()},
+      {"binary", QByteArray("\xff\xfe\x00\x01{", 5), true, QString()},
+      {"a JSON array", QByteArray("[\"/opt/unifuzz.so\", false]"), true, QString()},
+      {"a JSON string", QByteArray("\"/opt/unifuzz.so\""), true, QString()},
+      {"wrong types", QByteArray("{\"UnifuzzPath\": 5, \"ShowSplash\": \"no\"}"), true, QString()},
+      {"splash as a number", QByteArray("{\"ShowSplash\": 0}"), true, QString()},
+      {"path as an object", QByteArray("{\"UnifuzzPath\": {\"a\": 1}, \"ShowSplash\": false}"), false, QString()},
+      {"no path key", QByteArray("{\"ShowSplash\": false}"), false, QString()},
+      {"no splash key", moduleJson, true, module},
+  };
+  for (const Case& c : cases) {
+    prefs.write(c.content);
+    load();
+    EXPECT_EQ(application.mShowSplash, c.splash) << c.what;
+    EXPECT_EQ(application.mUnifuzzPath, c.path) << c.what;
+  }
+  EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+TEST_F(PreferencesFixture, AFolderWhereTheFileShouldBeGivesDefaults) {
+  ASSERT_TRUE(QDir().mkpath(prefs.file()));
+  load();
+  EXPECT_TRUE(application.mShowSplash);
+  EXPECT_EQ(application.mUnifuzzPath, QString());
+}
+
+TEST_F(PreferencesFixture, SavingCreatesTheFolderAndWritesBothKeysInOrder) {
+  ASSERT_FALSE(QFileInfo::exists(prefs.folder()));
+  application.mUnifuzzPath = s("/opt/mod\"ules/\u00e9t\u00e9\\unifuzz.so");
+  application.mShowSplash = false;
+  application.SavePreferences();
+  const QByteArray text = prefs.read();
+  const QJsonDocument document = QJsonDocument::fromJson(text);
+  ASSERT_TRUE(document.isObject()) << text.toStdString();
+  EXPECT_EQ(document.object().size(), 2);
+  EXPECT_EQ(document.object().value(s("UnifuzzPath")).toString(), application.mUnifuzzPath);
+  EXPECT_EQ(document.object().value(s("ShowSplash")).toBool(true), false);
+  EXPECT_LT(text.indexOf("\"UnifuzzPath\""), text.indexOf("\"ShowSplash\""));
+  EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+TEST_F(PreferencesFixture, WhatIsSavedLoadsBackUnchanged) {
+  TempFolder folder;
+  const QString module = QDir::toNativeSeparators(folder.write(s("it's \u00fcber \"fuzz\".so"), QByteArray("x")));
+  for (bool splash : {false, true}) {
+    application.mUnifuzzPath = module;
+    application.mShowSplash = splash;
+    application.SavePreferences();
+    load();
+    EXPECT_EQ(application.mUnifuzzPath, module);
+    EXPECT_EQ(application.mShowSplash, splash);
+  }
+  application.mUnifuzzPath.clear();  // emptied in the preferences window
+  application.SavePreferences();
+  EXPECT_EQ(QJsonDocument::fromJson(prefs.read()).object().value(s("UnifuzzPath")), QJsonValue(QString()));
+}
+
+TEST_F(PreferencesFixture, AFolderThatCannotBeMadeIsReportedAndNothingBreaks) {
+  // A file squats where the folder belongs.
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(prefs.folder()).path()));
+  QFile squatter(prefs.folder());
+  ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
+  squatter.write("mine");
+  squatter.close();
+
+  application.SavePreferences();
+  ASSERT_EQ(dialogs->messages.size(), 1);
+  EXPECT_TRUE(dialogs->messages[0].startsWith(s("Tarnwick could not save its preferences in ")));
+  EXPECT_TRUE(dialogs->messages[0].contains(QDir::toNativeSeparators(prefs.folder())))
+      << dialogs->messages[0].toStdString();
+  ASSERT_TRUE(squatter.open(QIODevice::ReadOnly));
+  EXPECT_EQ(squatter.readAll(), QByteArray("mine"));
+}
+
+TEST_F(PreferencesFixture, AFileThatCannotBeWrittenIsReportedAndLeavesNoHalfFile) {
+  ASSERT_TRUE(QDir().mkpath(prefs.file()));  // a folder in the file's place
+  application.SavePreferences();
+  ASSERT_EQ(dialogs->messages.size(), 1);
+  EXPECT_TRUE(dialogs->messages[0].startsWith(s("Tarnwick could not save its preferences in ")));
+  EXPECT_TRUE(QFileInfo(prefs.file()).isDir());
+  const QStringList leftovers = QDir(prefs.folder()).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(s(", ")).toStdString();
+}
