@@ -1,19 +1,22 @@
 #include "windows/shell/ToolWindows.h"
 
-// These windows are built in their own folders (windows/tools, windows/verify,
-// windows/batch) and are wired in here once they are part of the build; until
-// then the commands do nothing.
+#include "windows/tools/CensusFixWindow.h"
+#include "windows/tools/NotesCleanupWindow.h"
+#include "windows/verify/VerifyWindow.h"
 
-void openCensusFixWindow(QWidget* /*parent*/) {
-  // CensusFixWindow window(parent); window.exec();
+void openCensusFixWindow(QWidget* parent) {
+  CensusFixWindow window(parent);
+  window.exec();
 }
 
-void openNotesCleanupWindow(QWidget* /*parent*/) {
-  // NotesCleanupWindow window(parent); window.exec();
+void openNotesCleanupWindow(QWidget* parent) {
+  NotesCleanupWindow window(parent);
+  window.exec();
 }
 
-void openVerifyWindow(QWidget* /*parent*/) {
-  // auto* window = new VerifyWindow(parent); window->setAttribute(Qt::WA_DeleteOnClose); window->show();
+void openVerifyWindow(QWidget* parent) {
+  // The window shows itself and is deleted when closed.
+  new VerifyWindow(parent);
 }
 
 void openBatchImportWindow(QWidget* /*parent*/) {
