@@ -35,4 +35,20 @@ QString noFieldNames() { return QStringLiteral("pbImport@Action: Cannot figure o
 QString cannotOpen(const QString& reason) { return QStringLiteral("The file cannot be opened: ") + reason; }
 
 QString cannotRead(const QString& reason) { return QStringLiteral("The file cannot be read: ") + reason; }
+
+QString importationComplete() { return QStringLiteral("Importation complete"); }
+
+QString importCancelled() { return QStringLiteral("The import was cancelled; nothing was imported."); }
+
+QString recordsRefused(qint64 refused, qint64 read, const QString& firstRefusal) {
+  return QString::number(refused) + QStringLiteral(" of ") + QString::number(read) +
+         (read == 1 ? QStringLiteral(" record ") : QStringLiteral(" records ")) +
+         (refused == 1 ? QStringLiteral("was") : QStringLiteral("were")) +
+         QStringLiteral(" refused by the database. The first refusal: ") + firstRefusal;
+}
+
+QString batchCancelled(const QString& name) {
+  return QStringLiteral("The batch import was cancelled at ") + name +
+         QStringLiteral(": nothing of that file was imported. The files before it stay imported.");
+}
 }  // namespace ImportMessages

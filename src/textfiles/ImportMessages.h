@@ -15,4 +15,11 @@ QString emptyBatchFile(const QString& name);
 QString noFieldNames();                 // the batch cannot read a table's columns
 QString cannotOpen(const QString& reason);
 QString cannotRead(const QString& reason);
+QString importationComplete();          // the end of an import or a batch
+QString importCancelled();              // the single-file import, undone whole
+// How many of the records read the database refused, with its own message
+// for the first: a completed import with refusals is not a plain success.
+QString recordsRefused(qint64 refused, qint64 read, const QString& firstRefusal);
+// The batch stopped by the user while importing the file called name.
+QString batchCancelled(const QString& name);
 }  // namespace ImportMessages

@@ -113,6 +113,16 @@ public Q_SLOTS:
   // ---- Table list and schema (TableList.cpp) ------------------------------
   void lbTable_CellPressed(int row, int column);
 
+  // ---- Import preview (ImportPreview.cpp) ---------------------------------
+  // Each asks for a file of its variant and previews its first records.
+  void pbImpTAB_Pressed();
+  void pbImpTAB_Tilde_Pressed();
+  void pbImpTAB172_Pressed();
+
+  // ---- Import (Import.cpp) ------------------------------------------------
+  // Imports fi_Import into CurrentTable as column 0 of lbSample maps it.
+  void pbDoImport_Pressed();
+
 private:
   // ---- Frame (MainWindowFrame.cpp) ----------------------------------------
   void buildTopRow(QWidget* frame);

@@ -249,7 +249,11 @@ void MainWindow::buildImportTab(QWidget* page) {
       makeButton(page, QStringLiteral("pbDoImport"), QStringLiteral("Do Import"), from(origin, 1009, 559, 80, 20));
   pbDoImport->setEnabled(false);
 
+  connect(pbImpTAB, &QPushButton::clicked, this, &MainWindow::pbImpTAB_Pressed);
+  connect(pbImpTAB_Tilde, &QPushButton::clicked, this, &MainWindow::pbImpTAB_Tilde_Pressed);
+  connect(pbImpTAB172, &QPushButton::clicked, this, &MainWindow::pbImpTAB172_Pressed);
   connect(pbBatch, &QPushButton::clicked, this, &MainWindow::pbBatch_Pressed);
+  connect(pbDoImport, &QPushButton::clicked, this, &MainWindow::pbDoImport_Pressed);
 }
 
 void MainWindow::Event_Opening() {

@@ -1,8 +1,13 @@
 #include "windows/shell/ToolWindows.h"
 
+#include "windows/batch/BatchImport.h"
+#include "windows/main/MainWindow.h"
 #include "windows/tools/CensusFixWindow.h"
 #include "windows/tools/NotesCleanupWindow.h"
 #include "windows/verify/VerifyWindow.h"
+
+#include <QPointer>
+#include <QTreeWidget>
 
 void openCensusFixWindow(QWidget* parent) {
   CensusFixWindow window(parent);
@@ -19,6 +24,22 @@ void openVerifyWindow(QWidget* parent) {
   new VerifyWindow(parent);
 }
 
-void openBatchImportWindow(QWidget* /*parent*/) {
-  // The batch import window: at most one, raised when already open.
+namespace {
+// The table names of the main window's table list, top to bottom.
+QStringList listedTables(QWidget* parent) {
+  QStringList tables;
+  if (const auto* main = qobject_cast<MainWindow*>(parent))
+    for (int row = 0; row < main->lbTable->topLevelItemCount(); ++row)
+      tables << main->lbTable->topLevelItem(row)->text(0);
+  return tables;
+}
+}  // namespace
+
+void openBatchImportWindow(QWidget* parent) {
+  // Deleted when closed (or with its parent), which resets the pointer.
+  static QPointer<BatchImport> window;
+  if (!window) window = new BatchImport(listedTables(parent), parent);
+  window->show();
+  window->raise();
+  window->activateWindow();
 }

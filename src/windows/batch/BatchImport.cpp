@@ -1,0 +1,165 @@
+#include "windows/batch/BatchImport.h"
+
+#include "app/App.h"
+#include "app/OpenDatabase.h"
+#include "textfiles/ImportMessages.h"
+#include "windows/batch/BatchList.h"
+#include "windows/batch/BatchPairing.h"
+#include "windows/batch/BatchRun.h"
+#include "windows/common/LongWork.h"
+#include "windows/common/RowStripes.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+constexpr QSize kWindowSize(761, 604);
+
+BatchList* makeList(QWidget* parent, const QString& name, const QRect& geometry, const QStringList& headings) {
+  auto* list = new BatchList(parent);
+  list->setObjectName(name);
+  list->setGeometry(geometry);
+  list->setRootIsDecorated(false);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setColumnCount(int(headings.size()));
+  list->setHeaderLabels(headings);
+  applyRowStripes(list);
+  return list;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  return button;
+}
+}  // namespace
+
+BatchImport::BatchImport(const QStringList& tableNames, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("BatchImport"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Batch Import"));
+  setFixedSize(kWindowSize);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setAutoFillBackground(true);
+
+  lbTableFile = makeList(this, QStringLiteral("lbTableFile"), {20, 34, 406, 498},
+                         {QStringLiteral("Table"), QStringLiteral("FileToImport")});
+  lbTableFile->header()->setStretchLastSection(true);
+  lbTableFile->setColumnWidth(0, 406 * 40 / 100);
+  lbTableFile->acceptTextDrops();
+  lbTableFile->dragText = [this](int row) { return lbTableFile_DragRow(row); };
+  lbFileInFolder =
+      makeList(this, QStringLiteral("lbFileInFolder"), {488, 34, 253, 495}, {QStringLiteral("FilesInFolder")});
+  lbFileInFolder->dragText = [this](int row) { return lbFileInFolder_DragRow(row); };
+
+  stWarn = new QLabel(QStringLiteral("Uses Ascii 172 as the delimiter"), this);
+  stWarn->setObjectName(QStringLiteral("stWarn"));
+  stWarn->setGeometry(20, 564, 156, 20);
+  // The caption is read whole where the system font is wider.
+  stWarn->resize(std::max(stWarn->width(), stWarn->sizeHint().width()), stWarn->height());
+  pbSelectFolder =
+      makeButton(this, QStringLiteral("pbSelectFolder"), QStringLiteral("Select Folder\u2026"), {419, 564, 121, 20});
+  pbImport = makeButton(this, QStringLiteral("pbImport"), QStringLiteral("Do Import"), {569, 564, 80, 20});
+  pbCancel = makeButton(this, QStringLiteral("pbCancel"), QStringLiteral("Cancel"), {661, 564, 80, 20});
+
+  connect(pbSelectFolder, &QPushButton::clicked, this, &BatchImport::pbSelectFolder_Pressed);
+  connect(pbImport, &QPushButton::clicked, this, &BatchImport::pbImport_Pressed);
+  connect(pbCancel, &QPushButton::clicked, this, &BatchImport::pbCancel_Pressed);
+  connect(lbTableFile, &BatchList::dragMovedOver, this, &BatchImport::lbTableFile_DragOver);
+  connect(lbTableFile, &BatchList::textDropped, this, &BatchImport::lbTableFile_DropObject);
+  connect(lbTableFile, &BatchList::dragLeft, this, &BatchImport::lbTableFile_DragExit);
+  connect(lbTableFile, &BatchList::focusLost, this, &BatchImport::lbTableFile_FocusLost);
+  connect(lbTableFile, &QTreeWidget::itemSelectionChanged, this, &BatchImport::lbTableFile_SelectionChanged);
+
+  Event_Opening(tableNames);
+}
+
+void BatchImport::Event_Opening(const QStringList& tableNames) {
+  for (const QString& table : tableNames) new QTreeWidgetItem(lbTableFile, QStringList{table, QString()});
+}
+
+void BatchImport::pbSelectFolder_Pressed() {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Select Folder");
+  request.prompt = QStringLiteral("Select the folder of the files to import");
+  request.initialFolder = batchFolder.isEmpty() ? applicationFolder() : batchFolder;
+  batchFolder = app().dialogs().chooseFolder(request);
+  if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;
+  // Earlier folders' names stay listed; they are looked up in the new folder.
+  for (const QString& name : batchFolderItems(batchFolder)) new QTreeWidgetItem(lbFileInFolder, QStringList{name});
+}
+
+QStringList BatchImport::pairedFiles() const {
+  QStringList files;
+  for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) files << lbTableFile->topLevelItem(row)->text(1);
+  return files;
+}
+
+void BatchImport::showPairedFiles(const QStringList& files) {
+  for (int row = 0; row < lbTableFile->topLevelItemCount() && row < files.size(); ++row)
+    lbTableFile->topLevelItem(row)->setText(1, files[row]);
+}
+
+QString BatchImport::lbFileInFolder_DragRow(int row) {
+  const QTreeWidgetItem* item = lbFileInFolder->topLevelItem(row);
+  return item ? item->text(0) : QString();
+}
+
+QString BatchImport::lbTableFile_DragRow(int row) {
+  const QTreeWidgetItem* item = lbTableFile->topLevelItem(row);
+  if (!item) return {};
+  dragSourceRow = row;
+  return item->text(1);
+}
+
+void BatchImport::lbTableFile_DragOver(int row) { dropOnRow = row; }
+
+void BatchImport::lbTableFile_DropObject(const QString& text) {
+  QStringList files = pairedFiles();
+  BatchPairing::drop(files, dropOnRow, dragSourceRow, text);
+  showPairedFiles(files);
+  lbTableFile->clearSelection();
+}
+
+void BatchImport::lbTableFile_DragExit() {
+  QStringList files = pairedFiles();
+  BatchPairing::leave(files, dragSourceRow);
+  showPairedFiles(files);
+}
+
+void BatchImport::lbTableFile_SelectionChanged() {
+  if (!lbTableFile->selectedItems().isEmpty()) lbTableFile->clearSelection();
+}
+
+void BatchImport::lbTableFile_FocusLost() { BatchPairing::focusLost(dragSourceRow); }
+
+void BatchImport::pbImport_Pressed() {
+  if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;
+  std::vector<BatchPairingRow> rows;
+  for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = lbTableFile->topLevelItem(row);
+    rows.push_back({item->text(0), item->text(1)});
+  }
+
+  BatchRunResult done;
+  {
+    LongWork work(this, QStringLiteral("Importing files..."), 0, true);
+    done = runBatchImport(*app().rsqlDB, batchFolder, rows, work.callback());
+  }
+  for (const QString& message : done.messages) app().dialogs().message(message);
+  if (done.ending != BatchRunResult::Ending::Completed) return;  // the window stays for another try
+  app().dialogs().message(ImportMessages::importationComplete());
+  close();
+}
+
+void BatchImport::pbCancel_Pressed() { close(); }

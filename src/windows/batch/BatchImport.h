@@ -1,0 +1,50 @@
+#pragma once
+// The batch import window: pairs the files of a folder with tables of the
+// open database by drag and drop, then imports each paired file ("Tab Ascii
+// 172" variant) into its table, fields in the table's column order. Modeless,
+// deleted when closed; openBatchImportWindow keeps it to one at a time.
+//
+//   auto* window = new BatchImport(tableNames, mainWindow);
+//   window->show();
+
+#include <QStringList>
+#include <QWidget>
+
+class BatchList;
+class QLabel;
+class QPushButton;
+
+class BatchImport : public QWidget {
+  Q_OBJECT
+public:
+  explicit BatchImport(const QStringList& tableNames, QWidget* parent = nullptr);
+
+  qint64 dropOnRow = 0;       // the row of lbTableFile under a drag
+  qint64 dragSourceRow = -1;  // the row a pairing is dragged from; -1 for none
+  QString batchFolder;        // the folder chosen last; empty for none
+
+  BatchList* lbTableFile = nullptr;     // table name, paired file name
+  BatchList* lbFileInFolder = nullptr;  // the items of every folder chosen
+  QLabel* stWarn = nullptr;
+  QPushButton* pbSelectFolder = nullptr;
+  QPushButton* pbImport = nullptr;
+  QPushButton* pbCancel = nullptr;
+
+public Q_SLOTS:
+  void pbSelectFolder_Pressed();
+  void pbImport_Pressed();
+  void pbCancel_Pressed();
+  // A drag starts: the text it carries.
+  QString lbFileInFolder_DragRow(int row);
+  QString lbTableFile_DragRow(int row);
+  void lbTableFile_DragOver(int row);
+  void lbTableFile_DropObject(const QString& text);
+  void lbTableFile_DragExit();
+  void lbTableFile_SelectionChanged();
+  void lbTableFile_FocusLost();
+
+private:
+  void Event_Opening(const QStringList& tableNames);
+  QStringList pairedFiles() const;
+  void showPairedFiles(const QStringList& files);
+};

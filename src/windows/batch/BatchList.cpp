@@ -1,0 +1,76 @@
+#include "windows/batch/BatchList.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+BatchList::BatchList(QWidget* parent) : QTreeWidget(parent) {}
+
+void BatchList::acceptTextDrops() {
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+}
+
+int BatchList::rowAt(const QPoint& point) const { return indexOfTopLevelItem(itemAt(point)); }
+
+void BatchList::mousePressEvent(QMouseEvent* event) {
+  QTreeWidget::mousePressEvent(event);
+  pressedRow = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : -1;
+  pressedAt = event->position().toPoint();
+}
+
+void BatchList::mouseMoveEvent(QMouseEvent* event) {
+  const bool dragging =
+      (event->buttons() & Qt::LeftButton) && pressedRow >= 0 && dragText &&
+      (event->position().toPoint() - pressedAt).manhattanLength() >= QApplication::startDragDistance();
+  if (!dragging) {
+    QTreeWidget::mouseMoveEvent(event);
+    return;
+  }
+  const int row = pressedRow;
+  pressedRow = -1;
+  startTextDrag(row);
+}
+
+// The row is copied as text: the list never loses a row to a drag.
+void BatchList::startTextDrag(int row) {
+  auto* mime = new QMimeData;
+  mime->setText(dragText(row));
+  auto* drag = new QDrag(this);
+  drag->setMimeData(mime);
+  drag->exec(Qt::CopyAction);
+}
+
+void BatchList::dragEnterEvent(QDragEnterEvent* event) {
+  if (!event->mimeData()->hasText()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void BatchList::dragMoveEvent(QDragMoveEvent* event) {
+  Q_EMIT dragMovedOver(rowAt(event->position().toPoint()));
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void BatchList::dragLeaveEvent(QDragLeaveEvent* event) {
+  Q_EMIT dragLeft();
+  event->accept();
+}
+
+void BatchList::dropEvent(QDropEvent* event) {
+  Q_EMIT dragMovedOver(rowAt(event->position().toPoint()));  // where the drop lands, not the last move
+  Q_EMIT textDropped(event->mimeData()->text());
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void BatchList::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  Q_EMIT focusLost();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A list of the batch window whose rows are dragged out as plain text and
+// which may take dropped text. It reports the drag events as signals and
+// decides nothing itself: the window applies the pairing rules.
+
+#include <QPoint>
+#include <QTreeWidget>
+#include <functional>
+
+class BatchList : public QTreeWidget {
+  Q_OBJECT
+public:
+  explicit BatchList(QWidget* parent = nullptr);
+
+  // The text a drag from a row carries; rows cannot be dragged while unset.
+  std::function<QString(int row)> dragText;
+  void acceptTextDrops();
+
+  // The top-level row under a point of the viewport, -1 when none.
+  int rowAt(const QPoint& point) const;
+
+Q_SIGNALS:
+  void dragMovedOver(int row);
+  void textDropped(const QString& text);
+  void dragLeft();
+  void focusLost();
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+private:
+  void startTextDrag(int row);
+  int pressedRow = -1;
+  QPoint pressedAt;
+};
