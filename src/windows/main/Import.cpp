@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 constexpr int kDataTab = 1;

@@ -168,6 +168,14 @@ TEST_F(BatchWindow, DropsPairMoveAndRemoveFileNames) {
   EXPECT_EQ(batch->lbTableFile->topLevelItem(gamma)->text(1), s("c.txt"));
   EXPECT_EQ(batch->lbTableFile->topLevelItem(alpha)->text(1), s("a.txt"));
 
+  // A drop that is not over a row changes no pairing.
+  const QStringList paired = column(batch->lbTableFile, 1);
+  batch->lbTableFile_DragRow(gamma);
+  batch->lbTableFile_DragOver(-1);
+  batch->lbTableFile_DropObject(s("x.txt"));
+  EXPECT_EQ(column(batch->lbTableFile, 1), paired);
+  EXPECT_EQ(batch->dragSourceRow, -1);
+
   batch->lbTableFile->topLevelItem(alpha)->setSelected(true);
   EXPECT_TRUE(batch->lbTableFile->selectedItems().isEmpty());
 }

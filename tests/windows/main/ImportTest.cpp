@@ -163,6 +163,18 @@ TEST_F(Import, CancellingTheProgressUndoesTheWholeImport) {
   EXPECT_FALSE(application.rsqlDB->inTransaction());
 }
 
+// With no table chosen there is nothing to import into.
+TEST_F(ImportTab, WithoutAChosenTableDoImportDoesNothing) {
+  startWithTree(s("CREATE TABLE Word (word TEXT)"));
+  preview(window->pbImpTAB_Tilde, write("file", "w1~w2~"));
+  dialogs->messages.clear();
+  window->pbDoImport->click();
+  EXPECT_TRUE(dialogs->messages.isEmpty());
+  EXPECT_EQ(window->lbSample->topLevelItemCount(), 1);
+  EXPECT_TRUE(window->pbDoImport->isEnabled());
+  EXPECT_EQ(rows(s("SELECT count(*) FROM Word")), QStringList{s("0")});
+}
+
 TEST_F(Import, AnExportOfEachVariantComesBackAsTheSameRows) {
   ASSERT_TRUE(application.rsqlDB->sqlExecute(s("CREATE TABLE Mixed (word TEXT, number INTEGER, note TEXT)")));
   ASSERT_TRUE(application.rsqlDB->sqlExecute(
