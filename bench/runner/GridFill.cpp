@@ -69,6 +69,8 @@ TarnwickRun gridFill(const BenchContext& context) {
   return run;
 }
 
-std::vector<std::string> gridFillBaseline(const BenchContext& context) {
-  return {"-tabs", context.tree.toStdString(), "SELECT rowid,* FROM EventTable"};
+ShellCommand gridFillBaseline(const BenchContext& context) {
+  ShellCommand command;
+  command.arguments = {"-tabs", context.tree.toStdString(), "SELECT rowid,* FROM EventTable"};
+  return command;
 }
