@@ -57,7 +57,8 @@ bool openTree(RootsMagicDatabase& db, const QString& path, const BenchContext& c
 QStringList everyField(RootsMagicDatabase& db, const QString& table) {
   QStringList fields{QStringLiteral("PriKey")};
   const QueryResult columns = db.fieldSchema(table);
-  for (int row = 0; row < columns.rows.rowCount(); ++row) fields << columns.rows.text(row, QStringLiteral("ColumnName"));
+  for (int row = 0; row < columns.rows.rowCount(); ++row)
+    fields << columns.rows.text(row, QStringLiteral("ColumnName"));
   return fields;
 }
 

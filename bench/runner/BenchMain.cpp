@@ -7,7 +7,7 @@
 //   tarnwick_bench baseline OPERATION TREE   the sqlite3 shell doing the same
 //   tarnwick_bench check OPERATION TREE      after both: do their results agree
 //
-// Prints "RESULT seconds=<s> peak_rss_mb=<m>", "INFO key=value", "GOALS ..."
+// Prints "RESULT seconds=<s> cpu_seconds=<c> peak_rss_mb=<m>", "INFO key=value", "GOALS ..."
 // and "CHECK ..." lines.
 
 #include "Measure.h"
@@ -40,7 +40,7 @@ int runTarnwick(const Operation& operation, const BenchContext& context, int arg
     std::fprintf(stderr, "%s failed: %s\n", operation.name, run.error.toUtf8().constData());
     return 1;
   }
-  std::printf("RESULT seconds=%.3f peak_rss_mb=%.1f\n", run.seconds, peakRssMb());
+  std::printf("RESULT seconds=%.3f cpu_seconds=%.3f peak_rss_mb=%.1f\n", run.seconds, run.cpuSeconds, peakRssMb());
   for (const QString& fact : run.info) std::printf("INFO %s\n", fact.toUtf8().constData());
   return 0;
 }
@@ -63,7 +63,8 @@ int runBaseline(const Operation& operation, const BenchContext& context) {
     std::fprintf(stderr, "the sqlite3 shell failed for %s\n", operation.name);
     return 1;
   }
-  std::printf("RESULT seconds=%.3f peak_rss_mb=%.1f\n", timed.seconds, timed.peakRssMb);
+  std::printf("RESULT seconds=%.3f cpu_seconds=%.3f peak_rss_mb=%.1f\n", timed.seconds, timed.cpuSeconds,
+              timed.peakRssMb);
   if (operation.goals.countOutput) {
     const long long bytes = shell.outputFile.empty()
                                 ? countChildOutput(command).outputBytes

@@ -4,11 +4,11 @@
 // be byte for byte the same.
 
 #include "BenchFiles.h"
+#include "Measure.h"
 #include "Operations.h"
 #include "db/RootsMagicDatabase.h"
 #include "textfiles/DelimitedExport.h"
 
-#include <QElapsedTimer>
 
 namespace {
 const QString kTable = QStringLiteral("EventTable");
@@ -24,13 +24,13 @@ QString tarnwickFolder(const BenchContext& context) {
 TarnwickRun exportTab(const BenchContext& context) {
   TarnwickRun run;
   const QString root = BenchFiles::freshFolder(context, kWork + "/ExportedData");
-  QElapsedTimer clock;
-  clock.start();
+  const Stopwatch clock;
   RootsMagicDatabase db;
   if (!BenchFiles::openTree(db, context.tree, context, run.error)) return run;
   const QStringList chosen = BenchFiles::everyField(db, kTable);
   const ExportOutcome done = exportDelimitedText(db, kTable, chosen, {}, DelimitedVariant::TabTilde, root);
-  run.seconds = double(clock.nsecsElapsed()) / 1e9;
+  run.seconds = clock.wallSeconds();
+  run.cpuSeconds = clock.cpuSeconds();
   run.ok = done.ok();
   if (!run.ok) run.error = done.messages.join(QStringLiteral(" | "));
   run.info << QStringLiteral("rows=%1").arg(done.rows) << QStringLiteral("fields=%1").arg(chosen.size())
@@ -40,7 +40,8 @@ TarnwickRun exportTab(const BenchContext& context) {
 
 ShellCommand exportTabBaseline(const BenchContext& context) {
   ShellCommand command;
-  command.arguments = {"-separator", "\t", "-newline", "~", context.tree.toStdString(), "SELECT rowid,* FROM EventTable"};
+  command.arguments = {"-separator", "\t", "-newline", "~", context.tree.toStdString(),
+                       "SELECT rowid,* FROM EventTable"};
   command.outputFile = shellOutput(context).toStdString();
   return command;
 }

@@ -3,11 +3,11 @@
 // the same rows and fields, written as "Tab Tilde".
 
 #include "BenchFiles.h"
+#include "Measure.h"
 #include "Operations.h"
 #include "db/RootsMagicDatabase.h"
 #include "textfiles/XmlExport.h"
 
-#include <QElapsedTimer>
 
 namespace {
 const QString kTable = QStringLiteral("EventTable");
@@ -16,13 +16,13 @@ const QString kTable = QStringLiteral("EventTable");
 TarnwickRun exportXml(const BenchContext& context) {
   TarnwickRun run;
   const QString root = BenchFiles::freshFolder(context, QStringLiteral("export_xml/ExportedData"));
-  QElapsedTimer clock;
-  clock.start();
+  const Stopwatch clock;
   RootsMagicDatabase db;
   if (!BenchFiles::openTree(db, context.tree, context, run.error)) return run;
   const QStringList chosen = BenchFiles::everyField(db, kTable);
   const ExportOutcome done = exportXml(db, kTable, chosen, {}, root);
-  run.seconds = double(clock.nsecsElapsed()) / 1e9;
+  run.seconds = clock.wallSeconds();
+  run.cpuSeconds = clock.cpuSeconds();
   run.ok = done.ok();
   if (!run.ok) run.error = done.messages.join(QStringLiteral(" | "));
   run.info << QStringLiteral("rows=%1").arg(done.rows) << QStringLiteral("fields=%1").arg(chosen.size())

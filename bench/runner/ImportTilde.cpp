@@ -9,11 +9,11 @@
 // import makes, so both sides end with the same rows.
 
 #include "BenchFiles.h"
+#include "Measure.h"
 #include "Operations.h"
 #include "db/RootsMagicDatabase.h"
 #include "textfiles/DelimitedImport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -80,12 +80,12 @@ TarnwickRun importTilde(const BenchContext& context) {
   const QString copy = BenchFiles::freshTreeCopy(context, treeCopy(context, QStringLiteral("tarnwick")), run.error);
   if (copy.isEmpty()) return run;
 
-  QElapsedTimer clock;
-  clock.start();
+  const Stopwatch clock;
   RootsMagicDatabase db;
   if (!BenchFiles::openTree(db, copy, context, run.error)) return run;
   const ImportOutcome done = importDelimitedFile(db, kTable, file, DelimitedVariant::TabTilde, mapping(db));
-  run.seconds = double(clock.nsecsElapsed()) / 1e9;
+  run.seconds = clock.wallSeconds();
+  run.cpuSeconds = clock.cpuSeconds();
 
   const qint64 records = recordsIn(file);
   const QueryResult last = db.select(QStringLiteral("SELECT max(rowid) FROM EventTable"));
@@ -99,7 +99,8 @@ TarnwickRun importTilde(const BenchContext& context) {
                     .arg(done.recordsRefused)
                     .arg(done.fatalError + done.firstRefusal)
                     .arg(lastRowid);
-  run.info << QStringLiteral("records=%1").arg(records) << QStringLiteral("file_bytes=%1").arg(BenchFiles::fileSize(file));
+  run.info << QStringLiteral("records=%1").arg(records)
+           << QStringLiteral("file_bytes=%1").arg(BenchFiles::fileSize(file));
   return run;
 }
 
@@ -125,7 +126,8 @@ QString importTildeCheck(const BenchContext& context) {
   if (!BenchFiles::openTree(tarnwick, treeCopy(context, QStringLiteral("tarnwick")), context, error) ||
       !BenchFiles::openTree(shell, treeCopy(context, QStringLiteral("shell")), context, error))
     return error;
-  const QString newRows = QStringLiteral("SELECT rowid, * FROM EventTable WHERE rowid > %1 ORDER BY rowid").arg(kKeyOffset);
+  const QString newRows =
+      QStringLiteral("SELECT rowid, * FROM EventTable WHERE rowid > %1 ORDER BY rowid").arg(kKeyOffset);
   Statement mine = tarnwick.prepare(newRows);
   Statement theirs = shell.prepare(newRows);
   qint64 rows = 0;

@@ -39,6 +39,8 @@ ChildRun startAndWait(const std::vector<std::string>& command, int out, int read
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.cpuSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6 +
+                   double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
   run.peakRssMb = double(usage.ru_maxrss) / 1024.0;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
@@ -63,3 +65,18 @@ ChildRun countChildOutput(const std::vector<std::string>& command) {
   if (pipe(pipeEnds) != 0) return {};
   return startAndWait(command, pipeEnds[1], pipeEnds[0]);
 }
+
+namespace {
+double wallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+double cpuNow() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+}  // namespace
+
+Stopwatch::Stopwatch() : wallStart(wallNow()), cpuStart(cpuNow()) {}
+double Stopwatch::wallSeconds() const { return wallNow() - wallStart; }
+double Stopwatch::cpuSeconds() const { return cpuNow() - cpuStart; }

@@ -10,6 +10,7 @@ double peakRssMb();  // of this process so far
 struct ChildRun {
   bool ok = false;
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system
   double peakRssMb = 0;
   long long outputBytes = -1;  // when counted
 };
@@ -19,3 +20,15 @@ struct ChildRun {
 ChildRun runChild(const std::vector<std::string>& command, const std::string& outputFile = {});
 // Runs it once more only to count its output through a pipe (not timed).
 ChildRun countChildOutput(const std::vector<std::string>& command);
+
+// Wall-clock and processor time (user and system, this process) since start.
+class Stopwatch {
+public:
+  Stopwatch();
+  double wallSeconds() const;
+  double cpuSeconds() const;
+
+private:
+  double wallStart;
+  double cpuStart;
+};

@@ -16,7 +16,8 @@ struct BenchContext {
 
 struct TarnwickRun {
   bool ok = false;
-  double seconds = 0;  // the operation itself, from the open of the file to its end
+  double seconds = 0;     // the operation itself, from the open of the file to its end
+  double cpuSeconds = 0;  // processor time (user and system) of the same span
   QStringList info;    // key=value facts worth printing
   QString error;
 };

@@ -3,12 +3,12 @@
 // against the shell running the same queries with the RMNOCASE module loaded.
 
 #include "BenchFiles.h"
+#include "Measure.h"
 #include "Operations.h"
 #include "db/RootsMagicDatabase.h"
 #include "windows/verify/IntegrityChecks.h"
 #include "windows/verify/IntegrityRunner.h"
 
-#include <QElapsedTimer>
 
 namespace {
 constexpr qint64 kVersion = 10000;
@@ -16,15 +16,16 @@ constexpr qint64 kVersion = 10000;
 
 TarnwickRun verify(const BenchContext& context) {
   TarnwickRun run;
-  QElapsedTimer clock;
-  clock.start();
+  const Stopwatch clock;
   RootsMagicDatabase db;
   if (!BenchFiles::openTree(db, context.tree, context, run.error)) return run;
   QStringList lines;
   const IntegrityRun checks = runIntegrityChecks(db, kVersion, [&lines](const QString& line) { lines << line; });
-  run.seconds = double(clock.nsecsElapsed()) / 1e9;
+  run.seconds = clock.wallSeconds();
+  run.cpuSeconds = clock.cpuSeconds();
   run.ok = checks.end == IntegrityRun::End::Finished;
-  if (!run.ok) run.error = QStringLiteral("check %1 on %2: %3").arg(checks.failedCheck).arg(checks.failedTable, checks.error);
+  if (!run.ok)
+    run.error = QStringLiteral("check %1 on %2: %3").arg(checks.failedCheck).arg(checks.failedTable, checks.error);
   int queries = 0;
   for (const IntegrityCheck& check : integrityChecks()) queries += gateHolds(check.gate, kVersion) ? 1 : 0;
   run.info << QStringLiteral("queries=%1").arg(queries) << QStringLiteral("report_lines=%1").arg(lines.size());
@@ -33,7 +34,8 @@ TarnwickRun verify(const BenchContext& context) {
 
 ShellCommand verifyBaseline(const BenchContext& context) {
   ShellCommand command;
-  command.arguments = {context.tree.toStdString(), ".load \"" + context.modulePath.toStdString() + "\" sqlite3_extension_init"};
+  command.arguments = {context.tree.toStdString(),
+                       ".load \"" + context.modulePath.toStdString() + "\" sqlite3_extension_init"};
   for (const IntegrityCheck& check : integrityChecks())
     if (gateHolds(check.gate, kVersion)) command.arguments.push_back(check.query);
   return command;

@@ -49,7 +49,8 @@ QByteArray schemaSection(const RowSet& columns, const QStringList& chosenFields)
     if (!chosenFields.contains(name, Qt::CaseInsensitive)) continue;
     fields += fieldLine(name, RootsMagicDatabase::FieldType(columns.int64(row, QStringLiteral("FieldType"))),
                         flag(columns.text(row, QStringLiteral("IsPrimary"))),
-                        flag(columns.text(row, QStringLiteral("NotNull"))), columns.text(row, QStringLiteral("Length")));
+                        flag(columns.text(row, QStringLiteral("NotNull"))),
+                        columns.text(row, QStringLiteral("Length")));
   }
   return fields.isEmpty() ? QByteArray("\n    <schema/>") : "\n    <schema>" + fields + "\n    </schema>";
 }

@@ -75,7 +75,9 @@ TEST(XmlEscape, MalformedUtf8AndALeadingByteOrderMarkAreReadAsQtReadsThem) {
       "\x80", "\xBF", "a\x80z", "\xC0\x80", "\xC1\xBF", "\xC2", "\xC2z", "\xE0\x80\x80", "\xE0\x9F\xBF",
       "\xE2\x82", "\xE2\x82z", "\xED\xA0\x80", "\xED\xBF\xBF", "\xEF\xBF", "\xF0\x80\x80\x80", "\xF0\x8F\xBF\xBF",
       "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xFE", "\xFF", "\xF0\x9F\x98",
-      "ok \xF0\x9F\x98\x80 then \xC3 broken <&> \r\n", QByteArray("nul\0inside", 10), "\xEF\xBB\xBF" "bom", "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF",
+      "ok \xF0\x9F\x98\x80 then \xC3 broken <&> \r\n", QByteArray("nul\0inside", 10),
+      // Decoding drops a byte order mark at the start only, and only one.
+      "\xEF\xBB\xBF" "bom", "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF",
       "mid\xEF\xBB\xBF" "dle"};
   for (const QByteArray& bytes : cases) expectSameAsWriter(bytes);
 }
