@@ -24,7 +24,7 @@
 
 namespace {
 // Bump when the data changes, so that cached trees are made afresh.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 constexpr std::uint64_t kSeed = 20240601;
 constexpr int kPersons = 200000;
 constexpr int kEvents = 1000000;
@@ -381,6 +381,25 @@ void writeEvents(Database& db, Random& random, const std::vector<Person>& person
   }
 }
 
+// The fact types the events use, as every real tree has them; without them
+// the check of event types would report every event.
+void writeFactTypes(Database& db) {
+  struct FactType {
+    int id;
+    int ownerType;
+    const char* name;
+    const char* abbrev;
+    const char* tag;
+  };
+  const FactType types[] = {{1, 0, "Birth", "Birth", "BIRT"},        {2, 0, "Death", "Death", "DEAT"},
+                            {3, 0, "Christen", "Chr", "CHR"},        {18, 0, "Census", "Census", "CENS"},
+                            {29, 0, "Residence", "Resid", "RESI"},   {300, 1, "Marriage", "Marr", "MARR"}};
+  Insert fact(db, "INSERT INTO FactTypeTable (FactTypeID, OwnerType, Name, Abbrev, GedcomTag, UseValue, UseDate,"
+                  " UsePlace, Sentence, Flags, UTCModDate) VALUES (?,?,?,?,?,0,1,1,'',0,45000.5)");
+  for (const FactType& type : types)
+    fact.integer(type.id).integer(type.ownerType).text(type.name).text(type.abbrev).text(type.tag).write();
+}
+
 std::string treeName() {
   return "tree-v" + std::to_string(kGeneratorVersion) + "-seed" + std::to_string(kSeed) + "-p" +
          std::to_string(kPersons) + "-e" + std::to_string(kEvents) + ".rmtree";
@@ -402,6 +421,7 @@ void generate(const std::string& path, const std::string& schemaPath, const std:
   const std::vector<Person> persons = writePersonsAndNames(db, random);
   writeFamilies(db, random);
   writeEvents(db, random, persons);
+  writeFactTypes(db);
   db.exec("COMMIT");
 }
 }  // namespace

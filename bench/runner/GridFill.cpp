@@ -1,6 +1,7 @@
 // grid_fill: the record grid filled with every row of EventTable and shown,
 // as a click on the table in the table list does.
 
+#include "Measure.h"
 #include "Operations.h"
 #include "db/DatabaseMethods.h"
 #include "db/RootsMagicDatabase.h"
@@ -33,8 +34,7 @@ TarnwickRun gridFill(const BenchContext& context) {
   view.show();
   QCoreApplication::processEvents();
 
-  QElapsedTimer clock;
-  clock.start();
+  const Stopwatch clock;
   RootsMagicDatabase db;
   if (!db.connect(context.tree)) {
     run.error = db.errorMessage();
@@ -45,7 +45,8 @@ TarnwickRun gridFill(const BenchContext& context) {
   Statement records = db.prepare(DatabaseMethods::rsSQL_GetAllRecords(kTable));
   const RecordGridModel::FillOutcome outcome = model.fill(records, [](qint64, qint64) { return true; });
   QCoreApplication::processEvents();
-  run.seconds = double(clock.nsecsElapsed()) / 1e9;
+  run.seconds = clock.wallSeconds();
+  run.cpuSeconds = clock.cpuSeconds();
   if (outcome != RecordGridModel::FillOutcome::Complete) {
     run.error = records.errorMessage();
     return run;
@@ -69,6 +70,8 @@ TarnwickRun gridFill(const BenchContext& context) {
   return run;
 }
 
-std::vector<std::string> gridFillBaseline(const BenchContext& context) {
-  return {"-tabs", context.tree.toStdString(), "SELECT rowid,* FROM EventTable"};
+ShellCommand gridFillBaseline(const BenchContext& context) {
+  ShellCommand command;
+  command.arguments = {"-tabs", context.tree.toStdString(), "SELECT rowid,* FROM EventTable"};
+  return command;
 }

@@ -10,10 +10,25 @@ double peakRssMb();  // of this process so far
 struct ChildRun {
   bool ok = false;
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system
   double peakRssMb = 0;
   long long outputBytes = -1;  // when counted
 };
 
-// Runs `program args...` with its output thrown away (timed), or counted
-// through a pipe (countOutput; not meant for timing).
-ChildRun runChild(const std::vector<std::string>& command, bool countOutput);
+// Runs `program args...` to its end, timed, with its output written to
+// outputFile, or thrown away when that is empty.
+ChildRun runChild(const std::vector<std::string>& command, const std::string& outputFile = {});
+// Runs it once more only to count its output through a pipe (not timed).
+ChildRun countChildOutput(const std::vector<std::string>& command);
+
+// Wall-clock and processor time (user and system, this process) since start.
+class Stopwatch {
+public:
+  Stopwatch();
+  double wallSeconds() const;
+  double cpuSeconds() const;
+
+private:
+  double wallStart;
+  double cpuStart;
+};

@@ -2,7 +2,11 @@
 
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> all = {
-      {"grid_fill", gridFill, gridFillBaseline, true},
+      {"grid_fill", gridFill, gridFillBaseline, Goals{1.5, 0, true}},
+      {"export_tab", exportTab, exportTabBaseline, Goals{1.3, 0, true}, nullptr, exportTabCheck},
+      {"export_xml", exportXml, nullptr, Goals{3.0, 150, false}, "export_tab"},
+      {"import_tilde", importTilde, importTildeBaseline, Goals{1.5}, nullptr, importTildeCheck},
+      {"verify", verify, verifyBaseline, Goals{1.2}},
   };
   return all;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarked operations. Each one is a Tarnwick code path run headless in
-// this process, paired with the sqlite3 shell command that does the same work.
+// this process, paired with the sqlite3 shell command that does the same work
+// (or with another operation's Tarnwick time, when the shell has no match).
 // Adding one: a function pair in its own file and a line in Operations.cpp.
 
 #include <QString>
@@ -15,21 +16,55 @@ struct BenchContext {
 
 struct TarnwickRun {
   bool ok = false;
-  double seconds = 0;  // the operation itself, from the open of the file to its end
+  double seconds = 0;     // the operation itself, from the open of the file to its end
+  double cpuSeconds = 0;  // processor time (user and system) of the same span
   QStringList info;    // key=value facts worth printing
   QString error;
+};
+
+// The sqlite3 shell's arguments (without the program name) and where its
+// output goes while timed: a file, or /dev/null when outputFile is empty.
+// Building it may also make ready what the command needs (a fresh copy of
+// the tree, say); that part is not timed.
+struct ShellCommand {
+  std::vector<std::string> arguments;
+  std::string outputFile;
+  QString error;  // why the command could not be made ready
+};
+
+struct Goals {
+  double ratio = 1.5;        // most tarnwick_s / baseline_s
+  double peakRssMb = 0;      // most peak memory; 0: 2 x the shell's output + 100 when it is counted, else none
+  bool countOutput = false;  // also print the size of the shell's output
 };
 
 struct Operation {
   const char* name;
   TarnwickRun (*tarnwick)(const BenchContext& context);
-  // The sqlite3 shell's arguments (without the program name); its output
-  // goes to /dev/null while timed.
-  std::vector<std::string> (*baseline)(const BenchContext& context);
-  bool reportOutputSize;  // also print the size of the shell's output
+  // The shell doing the same work; null when the baseline is the Tarnwick
+  // time of baselineOperation instead.
+  ShellCommand (*baseline)(const BenchContext& context);
+  Goals goals;
+  const char* baselineOperation = nullptr;
+  // Run once after both sides: an empty text when their results agree,
+  // otherwise what differs. Null when there is nothing to compare.
+  QString (*check)(const BenchContext& context) = nullptr;
 };
 
 const std::vector<Operation>& operations();
 
 TarnwickRun gridFill(const BenchContext& context);
-std::vector<std::string> gridFillBaseline(const BenchContext& context);
+ShellCommand gridFillBaseline(const BenchContext& context);
+
+TarnwickRun exportTab(const BenchContext& context);
+ShellCommand exportTabBaseline(const BenchContext& context);
+QString exportTabCheck(const BenchContext& context);
+
+TarnwickRun exportXml(const BenchContext& context);
+
+TarnwickRun importTilde(const BenchContext& context);
+ShellCommand importTildeBaseline(const BenchContext& context);
+QString importTildeCheck(const BenchContext& context);
+
+TarnwickRun verify(const BenchContext& context);
+ShellCommand verifyBaseline(const BenchContext& context);

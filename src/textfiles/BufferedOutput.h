@@ -4,7 +4,12 @@
 //
 //   BufferedOutput out(saveFile);
 //   out.append(bytes, size);  ...  if (!out.flushBlock()) report(out.failure());
+//
+// A writer that knows only the most it may write asks for room and then
+// says how much it used:
+//   char* start = out.room(most);  char* end = write(start);  out.commit(end - start);
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <cstring>
@@ -32,6 +37,17 @@ public:
     if (used == kBlockSize) flushBlock();
     block[size_t(used++)] = c;
   }
+
+  void append(const QByteArray& bytes) { append(bytes.constData(), bytes.size()); }
+
+  // Room for size bytes (at most kBlockSize) at the end of the block; the
+  // block is written first when it lacks the room.
+  char* room(qsizetype size) {
+    if (used + size > kBlockSize) flushBlock();
+    return block.data() + used;
+  }
+  // Adds the first size bytes of the room last asked for to the block.
+  void commit(qsizetype size) { used += size; }
 
   // Writes what is collected; false once any write has failed.
   bool flushBlock();

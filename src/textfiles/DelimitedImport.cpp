@@ -60,6 +60,22 @@ ImportOutcome stopped(ImportOutcome::Stop stop, const QString& message) {
   return outcome;
 }
 
+// A record the database refuses undoes its own changes: under SQLite's
+// default ABORT resolution a failing INSERT backs out what it did and the
+// transaction goes on. A FAIL conflict clause, a trigger (which may raise
+// FAIL or change other tables) or a virtual table may leave part of a
+// refused record behind; only such tables get a savepoint around each record,
+// which otherwise costs a fifth of the import's time.
+bool recordsNeedSavepoints(RootsMagicDatabase& db, const QString& table) {
+  const QueryResult found = db.select(
+      QStringLiteral("SELECT count(*) FROM (SELECT type, tbl_name, sql FROM sqlite_master UNION ALL "
+                     "SELECT type, tbl_name, sql FROM sqlite_temp_master) WHERE tbl_name = ?1 COLLATE NOCASE "
+                     "AND (type = 'trigger' OR "
+                     "(type = 'table' AND (sql LIKE '%FAIL%' OR sql LIKE 'CREATE VIRTUAL%')))"),
+      {table});
+  return !found.ok || found.rows.rowCount() != 1 || found.rows.text(0, 0) != QLatin1String("0");
+}
+
 // Savepoint statements around each record, prepared once.
 struct RecordSavepoint {
   explicit RecordSavepoint(RootsMagicDatabase& db)
@@ -116,8 +132,8 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
     QStringList columns;
     for (const MappedField& field : fields) columns << field.column;
     insertRow.emplace(db.prepareInsert(table, columns));
-    savepoint.emplace(db);
-    if (!savepoint->ready())
+    if (recordsNeedSavepoints(db, table)) savepoint.emplace(db);
+    if (savepoint && !savepoint->ready())
       return undone(ImportOutcome::Stop::DatabaseError,
                     QStringLiteral("The import could not start: ") + savepoint->begin.errorMessage());
   }
@@ -150,14 +166,14 @@ bool ImportRun::insert(const QByteArray& record) {
     else
       values.emplace_back(fieldText(piece));
   }
-  if (!savepoint->begin.execute({})) {
+  if (savepoint && !savepoint->begin.execute({})) {
     outcome = undone(ImportOutcome::Stop::DatabaseError,
                      QStringLiteral("The import stopped and was undone: ") + savepoint->begin.errorMessage());
     return false;
   }
   if (insertRow->execute(values)) {
     ++outcome.recordsInserted;
-    savepoint->release.execute({});
+    if (savepoint) savepoint->release.execute({});
     return true;
   }
   ++outcome.recordsRefused;
@@ -169,8 +185,10 @@ bool ImportRun::insert(const QByteArray& record) {
                      QStringLiteral("The import stopped and was undone: ") + insertRow->errorMessage());
     return false;
   }
-  savepoint->undo.execute({});
-  savepoint->release.execute({});
+  if (savepoint) {
+    savepoint->undo.execute({});
+    savepoint->release.execute({});
+  }
   return true;
 }
 

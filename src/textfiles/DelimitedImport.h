@@ -9,10 +9,12 @@
 //
 // The whole file goes in one transaction, so a cancel, a failure of the
 // database, a crash or a killed program leaves the table as it was. Inside
-// it each record is its own savepoint: a record the database refuses (a
-// duplicate key, a missing column, a constraint) is undone alone and the
-// next follows, so a completed import leaves exactly the rows that inserting
-// and committing record by record would leave.
+// it a record the database refuses (a duplicate key, a missing column, a
+// constraint) is undone alone and the next follows, so a completed import
+// leaves exactly the rows that inserting and committing record by record
+// would leave. The database's own statement atomicity undoes a refused
+// record; tables where it may not (FAIL conflict clauses, triggers) get a
+// savepoint around each record.
 //
 // Fields are cut by the first record: with c tabs in it every record has
 // c + 1 fields, missing ones empty, extra ones dropped. An empty field is

@@ -5,61 +5,90 @@
 #include "db/RootsMagicDatabase.h"
 #include "textfiles/BufferedOutput.h"
 #include "textfiles/ExportProgress.h"
+#include "textfiles/XmlEscape.h"
 #include "textfiles/XmlText.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
+#include <cstring>
 #include <vector>
 
+// The document is written as UTF-8 bytes straight into the output block: a
+// general XML writer costs several allocations per element, which for a
+// table of a million rows is most of the export's time. The layout is fixed:
+// two spaces per level, each element on a line of its own, a value's text
+// inside its element's line.
 namespace {
-constexpr qsizetype kPendingCharacters = 1 << 16;
+using XmlEscape::Place;
 
 QString flag(const QString& trueOrFalse) {
   return trueOrFalse.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ? QStringLiteral("true")
                                                                                 : QStringLiteral("false");
 }
 
-void writeField(QXmlStreamWriter& xml, const QString& name, const QString& type, const QString& primary,
-                const QString& notNull, const QString& length) {
-  xml.writeEmptyElement(QStringLiteral("field"));
-  xml.writeAttribute(QStringLiteral("Name"), XmlText::characters(name));
-  xml.writeAttribute(QStringLiteral("FieldType"), type);
-  xml.writeAttribute(QStringLiteral("Primary"), primary);
-  xml.writeAttribute(QStringLiteral("NotNull"), notNull);
-  xml.writeAttribute(QStringLiteral("ByteLength"), XmlText::characters(length));
+QByteArray attribute(const char* name, const QString& value) {
+  return QByteArray(" ") + name + "=\"" + XmlEscape::escaped(value.toUtf8(), Place::Attribute) + '"';
 }
 
-// A reader turns a bare carriage return into a line feed, so it is written
-// as a character reference and reads back as itself.
-void writeValue(QXmlStreamWriter& xml, const QString& name, const QString& text) {
-  xml.writeStartElement(name);
-  qsizetype start = 0;
-  for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', start)) {
-    xml.writeCharacters(text.mid(start, cr - start));
-    xml.writeEntityReference(QStringLiteral("#13"));
-    start = cr + 1;
-  }
-  xml.writeCharacters(start == 0 ? text : text.mid(start));
-  xml.writeEndElement();
+QByteArray fieldLine(const QString& name, const QString& type, const QString& primary, const QString& notNull,
+                     const QString& length) {
+  return "\n      <field" + attribute("Name", XmlText::characters(name)) + attribute("FieldType", type) +
+         attribute("Primary", primary) + attribute("NotNull", notNull) +
+         attribute("ByteLength", XmlText::characters(length)) + "/>";
 }
 
 // The row id entry when "PriKey" leads the chosen fields, then each chosen
 // column in the table's order.
-void writeSchema(QXmlStreamWriter& xml, const RowSet& columns, const QStringList& chosenFields) {
-  xml.writeStartElement(QStringLiteral("schema"));
+QByteArray schemaSection(const RowSet& columns, const QStringList& chosenFields) {
+  QByteArray fields;
   if (!chosenFields.isEmpty() && chosenFields.first().compare(QStringLiteral("PriKey"), Qt::CaseInsensitive) == 0)
-    writeField(xml, QStringLiteral("rowid"), QStringLiteral("Int64"), QStringLiteral("true"), QStringLiteral("true"),
-               QStringLiteral("Variable, Max 8"));
+    fields += fieldLine(QStringLiteral("rowid"), QStringLiteral("Int64"), QStringLiteral("true"),
+                        QStringLiteral("true"), QStringLiteral("Variable, Max 8"));
   for (int row = 0; row < columns.rowCount(); ++row) {
     const QString name = columns.text(row, QStringLiteral("ColumnName"));
     if (!chosenFields.contains(name, Qt::CaseInsensitive)) continue;
-    writeField(xml, name, RootsMagicDatabase::FieldType(columns.int64(row, QStringLiteral("FieldType"))),
-               flag(columns.text(row, QStringLiteral("IsPrimary"))), flag(columns.text(row, QStringLiteral("NotNull"))),
-               columns.text(row, QStringLiteral("Length")));
+    fields += fieldLine(name, RootsMagicDatabase::FieldType(columns.int64(row, QStringLiteral("FieldType"))),
+                        flag(columns.text(row, QStringLiteral("IsPrimary"))),
+                        flag(columns.text(row, QStringLiteral("NotNull"))),
+                        columns.text(row, QStringLiteral("Length")));
   }
-  xml.writeEndElement();
+  return fields.isEmpty() ? QByteArray("\n    <schema/>") : "\n    <schema>" + fields + "\n    </schema>";
 }
+
+QByteArray documentStart(const QString& comment, const QString& table) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--" + comment.toUtf8() + "-->\n<sqlite>\n  <table" +
+         attribute("Name", XmlText::characters(table)) + ">";
+}
+
+// One value element of a row: its tags made once, its text escaped per row.
+struct ValueElement {
+  explicit ValueElement(const QString& columnName) {
+    const QByteArray name = XmlText::elementName(columnName).toUtf8();
+    open = "\n        <" + name + '>';
+    close = "</" + name + '>';
+  }
+
+  void write(BufferedOutput& out, const char* value, int size) const {
+    const qsizetype most = open.size() + qsizetype(size) * XmlEscape::kMostBytesPerByte + close.size();
+    if (most <= BufferedOutput::kBlockSize) {
+      char* const start = out.room(most);
+      std::memcpy(start, open.constData(), size_t(open.size()));
+      if (char* end = XmlEscape::escapeWellFormed(value, size, start + open.size(), Place::Text)) {
+        std::memcpy(end, close.constData(), size_t(close.size()));
+        out.commit(end + close.size() - start);
+        return;
+      }
+    }
+    out.append(open);
+    out.append(XmlEscape::escaped(QByteArrayView(value, size), Place::Text));
+    out.append(close);
+  }
+
+  QByteArray open;
+  QByteArray close;
+};
+
+void append(BufferedOutput& out, const char* text) { out.append(text, qsizetype(std::strlen(text))); }
 }  // namespace
 
 ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStringList& chosenFields,
@@ -81,41 +110,22 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
     return outcome;
   }
 
-  // The writer fills a text that goes to the file in large UTF-8 blocks: a
-  // device would be called for every tag. Written to a text, the writer's
-  // declaration would name no encoding, so the declaration is written here.
   BufferedOutput out(file);
-  QString pending;
-  const auto drain = [&out, &pending]() {
-    const QByteArray utf8 = pending.toUtf8();
-    out.append(utf8.constData(), utf8.size());
-    pending.resize(0);
-  };
-  static const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  out.append(kDeclaration, qsizetype(sizeof kDeclaration - 1));
-  QXmlStreamWriter xml(&pending);
-  xml.setAutoFormatting(true);
-  xml.setAutoFormattingIndent(2);
-  xml.writeComment(XmlText::exportComment(created, QFileInfo(db.databaseFile()).fileName()));
-  xml.writeStartElement(QStringLiteral("sqlite"));
-  xml.writeStartElement(QStringLiteral("table"));
-  xml.writeAttribute(QStringLiteral("Name"), XmlText::characters(table));
-  writeSchema(xml, columns.rows, chosenFields);
+  out.append(documentStart(XmlText::exportComment(created, QFileInfo(db.databaseFile()).fileName()), table));
+  out.append(schemaSection(columns.rows, chosenFields));
+  append(out, "\n    <data");  // closed as <data/> when no row follows
 
-  xml.writeStartElement(QStringLiteral("data"));
-  std::vector<QString> names;
-  for (int column = 0; column < query.columnCount(); ++column)
-    names.push_back(XmlText::elementName(query.columnName(column)));
+  std::vector<ValueElement> elements;
+  for (int column = 0; column < query.columnCount(); ++column) elements.emplace_back(query.columnName(column));
   const qint64 total = progress ? ExportProgress::rowTotal(db, table) : 0;
   int size = 0;
   while (query.next()) {
-    xml.writeStartElement(QStringLiteral("row"));
-    for (size_t column = 0; column < names.size(); ++column) {
+    append(out, outcome.rows == 0 ? ">\n      <row>" : "\n      <row>");
+    for (size_t column = 0; column < elements.size(); ++column) {
       const char* value = query.textData(int(column), &size);
-      writeValue(xml, names[column], XmlText::characters(QString::fromUtf8(value, size)));
+      elements[column].write(out, value, size);
     }
-    xml.writeEndElement();
-    if (pending.size() >= kPendingCharacters) drain();
+    append(out, "\n      </row>");
     ++outcome.rows;
     if (!ExportProgress::due(outcome.rows)) continue;
     if (out.failed()) break;
@@ -133,11 +143,9 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
     return outcome;
   }
   reportProgress(progress, outcome.rows, total);
-  xml.writeEndDocument();
-  drain();
+  append(out, outcome.rows == 0 ? "/>\n  </table>\n</sqlite>\n" : "\n    </data>\n  </table>\n</sqlite>\n");
   // An uncommitted file is removed with the QSaveFile, leaving any older one.
   QString problem = out.flushBlock() ? QString() : out.failure();
-  if (problem.isEmpty() && xml.hasError()) problem = QStringLiteral("the document could not be written");
   if (problem.isEmpty() && !file.commit()) problem = file.errorString();
   if (!problem.isEmpty()) {
     outcome.status = ExportStatus::WriteFailed;

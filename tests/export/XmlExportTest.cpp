@@ -168,6 +168,27 @@ TEST_F(ExportSetup, XmlCharactersXmlCannotCarryBecomeReplacementCharacters) {
   EXPECT_EQ(back.rows[1][0].second, s("a\uFFFDb"));  // a NUL inside a text
 }
 
+// A value whose escaped text outgrows the output block, bytes that are no
+// UTF-8 and a leading byte order mark, which reading as UTF-8 drops.
+TEST_F(ExportSetup, XmlLongValuesAndBytesThatAreNoUtf8AreWrittenAsTheyRead) {
+  QString longValue;
+  for (int i = 0; i < 60000; ++i) longValue += s("a\"<&\r\u00e9\n");
+  tree.exec(s("CREATE TABLE Odd (v TEXT);"
+              "INSERT INTO Odd VALUES (CAST(x'61FF62C3' AS TEXT)), (CAST(x'EFBBBF626f6d' AS TEXT)), ('%1');"
+              "UPDATE Odd SET v = replace(v, char(1), char(13));")
+                .arg(QString(longValue).replace(u'\r', u'\x01')));
+  const ExportOutcome done = exportXml(db(), s("Odd"), {s("v")}, {}, root);
+  ASSERT_TRUE(done.ok()) << done.messages.join(s(" | ")).toStdString();
+  const QByteArray document = fileBytes(done.filePath);
+  EXPECT_TRUE(document.contains("<v>a\xEF\xBF\xBD" "b\xEF\xBF\xBD</v>")) << document.left(2000).toStdString();
+  EXPECT_TRUE(document.contains("<v>bom</v>"));
+  EXPECT_TRUE(document.contains("<v>a&quot;&lt;&amp;&#13;\xC3\xA9\na&quot;"));
+  const ReadBack back = readBack(document);
+  ASSERT_EQ(back.error, QString());
+  ASSERT_EQ(back.rows.size(), 3u);
+  EXPECT_EQ(back.rows[2][0].second, longValue);
+}
+
 TEST_F(ExportSetup, XmlColumnNamesThatAreNoXmlNamesAreMappedAndTheSchemaKeepsTheRealOnes) {
   tree.exec(s("CREATE TABLE Odd (\"2nd name\" TEXT, \"a b\" TEXT, \"x:y\" TEXT, \"Ünïcode\" TEXT, \"-dash\" TEXT);"
               "INSERT INTO Odd VALUES ('second', 'ab', 'xy', 'u', 'd');"));

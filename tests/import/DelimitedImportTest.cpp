@@ -225,6 +225,24 @@ TEST_F(Import, AFailureThatEndsTheTransactionUndoesTheWholeImport) {
   EXPECT_FALSE(db.inTransaction());
 }
 
+TEST_F(Import, ARecordATriggerRefusesLeavesNothingOfItsOwnOrOfTheTriggerBehind) {
+  // RAISE(FAIL) keeps what the statement did before it: the row itself and
+  // the trigger's log line. The refused record must take both with it.
+  db.sqlExecute(s("CREATE TABLE Log (v TEXT)"));
+  db.sqlExecute(s("CREATE TABLE Guarded (id INTEGER PRIMARY KEY, v TEXT)"));
+  ASSERT_TRUE(db.sqlExecute(s("CREATE TRIGGER Guard AFTER INSERT ON Guarded BEGIN INSERT INTO Log VALUES (new.v); "
+                              "SELECT RAISE(FAIL, 'no b') WHERE new.v = 'b'; END")))
+      << db.errorMessage().toStdString();
+  const QString path = folder.write(s("guarded"), "a~b~c~");
+  const ImportOutcome done = importDelimitedFile(db, s("guarded"), path, DelimitedVariant::TabTilde, {s("v")});
+  EXPECT_TRUE(done.completed());
+  EXPECT_EQ(done.recordsInserted, 2);
+  EXPECT_EQ(done.recordsRefused, 1);
+  EXPECT_EQ(done.firstRefusal, s("no b"));
+  EXPECT_EQ(db.select(s("SELECT group_concat(v) FROM Guarded")).rows.text(0, 0), s("a,c"));
+  EXPECT_EQ(db.select(s("SELECT group_concat(v) FROM Log")).rows.text(0, 0), s("a,c"));
+}
+
 TEST_F(Import, RecordsSplitAcrossTinyBlocksAreImportedWhole) {
   const QByteArray notSign("\xC2\xAC");
   const QByteArray bytes = "1\tZo\xC3\xAB" + notSign + "2\t" + QByteArray(50, 'L') + notSign + "3\t~" + notSign;
