@@ -1,12 +1,23 @@
-// The field lists of the Export and Import tabs.
+// The field lists of the Export and Import tabs: which columns an export
+// takes and in which order it sorts them, and the import field order that
+// the preview's first column follows.
 
+#include "windows/main/FieldList.h"
+#include "windows/main/FieldListRules.h"
 #include "windows/main/MainWindow.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
-const QString kPriKey = QStringLiteral("PriKey");
+QStringList columnTexts(const QTreeWidget* list, int column) {
+  QStringList texts;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
+  return texts;
+}
 
 void addCheckedRow(QTreeWidget* list, const QString& text) {
   auto* row = new QTreeWidgetItem(list, QStringList{text});
@@ -15,22 +26,86 @@ void addCheckedRow(QTreeWidget* list, const QString& text) {
 }
 }  // namespace
 
-void MainWindow::DisplayAllFieldNames() {
-  lbFieldExport->clear();
-  addCheckedRow(lbFieldExport, kPriKey);
-  for (const QString& name : asFieldName) addCheckedRow(lbFieldExport, name);
-
-  lbFieldImport->clear();
-  const int sampleRows = lbSample->topLevelItemCount();
-  for (int i = 0; i < sampleRows; ++i) lbSample->topLevelItem(i)->setText(0, QString());
-  stWarnPrimary->hide();
-  for (int i = 0; i < asFieldName.size(); ++i) {
-    const bool primary = i < asPrimaryTrueFalse.size() &&
-                         asPrimaryTrueFalse[i].compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
-    if (primary) stWarnPrimary->show();
-    new QTreeWidgetItem(lbFieldImport, QStringList{primary ? QStringLiteral("*pk") + asFieldName[i] : asFieldName[i]});
-    if (i < sampleRows) lbSample->topLevelItem(i)->setText(0, asFieldName[i]);
+void MainWindow::setUpFieldLists() {
+  // A drag from the export list carries the selected rows' names as text.
+  if (auto* exportList = qobject_cast<FieldList*>(lbFieldExport)) exportList->allowDragOut();
+  connect(lbFieldExport, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    lbFieldExport_CellAction(lbFieldExport->indexOfTopLevelItem(item), column);
+  });
+  lbSortField_Opening();
+  if (auto* importList = qobject_cast<FieldList*>(lbFieldImport)) {
+    importList->allowReorder();
+    connect(importList, &FieldList::rowsReordered, this, &MainWindow::lbFieldImport_DragReorderRows);
   }
-  while (lbFieldImport->topLevelItemCount() < sampleRows)
-    new QTreeWidgetItem(lbFieldImport, QStringList{QStringLiteral("Not Imported")});
+  connect(tiReorder, &QTimer::timeout, this, &MainWindow::tiReorder_Action);
+}
+
+void MainWindow::DisplayAllFieldNames() {
+  {
+    // Filling is no click: the check-all rule stays out of it.
+    const QSignalBlocker quiet(lbFieldExport);
+    lbFieldExport->clear();
+    addCheckedRow(lbFieldExport, FieldListRules::kPriKey);
+    for (const QString& name : asFieldName) addCheckedRow(lbFieldExport, name);
+  }
+
+  const int sampleRows = lbSample->topLevelItemCount();
+  const FieldListRules::ImportFieldOrder order =
+      FieldListRules::importFieldOrder(asFieldName, asPrimaryTrueFalse, sampleRows);
+  lbFieldImport->clear();
+  for (const QString& row : order.importRows) new QTreeWidgetItem(lbFieldImport, QStringList{row});
+  for (int i = 0; i < sampleRows; ++i) lbSample->topLevelItem(i)->setText(0, order.previewColumnZero[i]);
+  stWarnPrimary->setVisible(order.warnPrimary);
+}
+
+void MainWindow::SetChosenField() {
+  asChosenField.clear();
+  for (int i = 0; i < lbFieldExport->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = lbFieldExport->topLevelItem(i);
+    if (row->checkState(0) == Qt::Checked) asChosenField << row->text(0);
+  }
+}
+
+void MainWindow::SetSortField() { asSortField = columnTexts(lbSortField, 0); }
+
+bool MainWindow::rfThisIsAChosenField(const QString& name) const { return asChosenField.contains(name); }
+
+void MainWindow::lbFieldExport_CellAction(int row, int column) {
+  const QTreeWidgetItem* clicked = lbFieldExport->topLevelItem(row);
+  if (!clicked || column != 0) return;
+  if (!(QGuiApplication::keyboardModifiers() & Qt::AltModifier)) return;
+  const Qt::CheckState state = clicked->checkState(0);
+  const QSignalBlocker quiet(lbFieldExport);
+  for (int i = 0; i < lbFieldExport->topLevelItemCount(); ++i) lbFieldExport->topLevelItem(i)->setCheckState(0, state);
+}
+
+void MainWindow::lbSortField_Opening() {
+  auto* sortList = qobject_cast<FieldList*>(lbSortField);
+  if (!sortList) return;
+  sortList->allowReorder();
+  sortList->acceptNames();
+  connect(sortList, &FieldList::namesDropped, this, &MainWindow::lbSortField_DropObject);
+  sortList->keyDown = [this](int key) { return lbSortField_KeyDown(key); };
+}
+
+void MainWindow::lbSortField_DropObject(const QStringList& names) {
+  const QStringList held = columnTexts(lbSortField, 0);
+  const QStringList after = FieldListRules::appendDroppedNames(held, names);
+  for (qsizetype i = held.size(); i < after.size(); ++i) new QTreeWidgetItem(lbSortField, QStringList{after[i]});
+}
+
+bool MainWindow::lbSortField_KeyDown(int key) {
+  if (key != Qt::Key_Backspace) return false;
+  const QList<QTreeWidgetItem*> selected = lbSortField->selectedItems();
+  if (selected.isEmpty()) return false;
+  delete lbSortField->takeTopLevelItem(lbSortField->indexOfTopLevelItem(selected.first()));
+  return true;
+}
+
+void MainWindow::lbFieldImport_DragReorderRows() { tiReorder->start(); }
+
+void MainWindow::tiReorder_Action() {
+  const QStringList column =
+      FieldListRules::previewColumnZeroAfterReorder(columnTexts(lbFieldImport, 0), columnTexts(lbSample, 0));
+  for (int i = 0; i < lbSample->topLevelItemCount(); ++i) lbSample->topLevelItem(i)->setText(0, column[i]);
 }

@@ -25,6 +25,8 @@ class QTableWidget;
 class QTimer;
 class QTreeWidget;
 
+enum class DelimitedVariant;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 public:
@@ -98,6 +100,24 @@ public:
 
   // ---- Export and import field lists (ExportFields.cpp) -------------------
   void DisplayAllFieldNames();
+  void SetChosenField();
+  void SetSortField();
+  bool rfThisIsAChosenField(const QString& name) const;
+  // With the Option (Alt) key held, every row takes the new state of the clicked box.
+  void lbFieldExport_CellAction(int row, int column);
+  void lbSortField_Opening();
+  void lbSortField_DropObject(const QStringList& names);
+  // True when the key was handled: Backspace removes the selected row.
+  bool lbSortField_KeyDown(int key);
+  void lbFieldImport_DragReorderRows();
+  void tiReorder_Action();
+
+  // ---- Exports (DelimitedExport.cpp, XmlExport.cpp) -----------------------
+  void pbExpTAB_Pressed();
+  void pbExpTAB_Tilde_Pressed();
+  void pbExpTAB172_Pressed();
+  void ExportSelectFields(DelimitedVariant variant);
+  void pbXML_Pressed();
 
   // ---- Import preview (ImportPreview.cpp) ---------------------------------
   void BlankSample();
@@ -137,6 +157,10 @@ private:
   QPoint pageOrigin() const;
   QWidget* frame = nullptr;
   AnchorKeeper* anchors = nullptr;
+
+  // ---- Export and import field lists (ExportFields.cpp) -------------------
+  // Lets the field lists take part in drag and drop and wires their events.
+  void setUpFieldLists();
 
   // ---- Table list and schema (TableList.cpp) ------------------------------
   // Forgets CurrentTable when the open database has no table of that name.

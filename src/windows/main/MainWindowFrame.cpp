@@ -5,6 +5,7 @@
 #include "app/OpenDatabase.h"
 #include "windows/common/Anchors.h"
 #include "windows/common/RowStripes.h"
+#include "windows/main/FieldList.h"
 #include "windows/shell/ToolWindows.h"
 
 #include <QAbstractItemModel>
@@ -65,8 +66,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 
 // A small list: one top-level item per row, a heading row, one selected row
 // at most, the house stripes.
-QTreeWidget* makeList(QWidget* parent, const QString& name, const QRect& geometry, const QStringList& headings) {
-  auto* list = place(new QTreeWidget(parent), name, geometry);
+template <typename List = QTreeWidget>
+List* makeList(QWidget* parent, const QString& name, const QRect& geometry, const QStringList& headings) {
+  auto* list = place(new List(parent), name, geometry);
   list->setRootIsDecorated(false);
   list->setHeaderHidden(false);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -113,6 +115,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   tiReorder->setObjectName(QStringLiteral("tiReorder"));
   tiReorder->setInterval(50);
   tiReorder->setSingleShot(true);
+  setUpFieldLists();
 
   const QWidget* bar = menuWidget();
   resize(kFrameSize.width(), kFrameSize.height() + (bar ? bar->sizeHint().height() : 0));
@@ -201,10 +204,10 @@ void MainWindow::buildDataTab(QWidget* page) {
 
 void MainWindow::buildExportTab(QWidget* page) {
   const QPoint origin = pageOrigin();
-  lbFieldExport = makeList(page, QStringLiteral("lbFieldExport"), from(origin, 267, 129, 181, 453),
-                           {QStringLiteral("Fields To Export")});
-  lbSortField =
-      makeList(page, QStringLiteral("lbSortField"), from(origin, 480, 129, 183, 453), {QStringLiteral("Sort Order")});
+  lbFieldExport = makeList<FieldList>(page, QStringLiteral("lbFieldExport"), from(origin, 267, 129, 181, 453),
+                                      {QStringLiteral("Fields To Export")});
+  lbSortField = makeList<FieldList>(page, QStringLiteral("lbSortField"), from(origin, 480, 129, 183, 453),
+                                    {QStringLiteral("Sort Order")});
 
   gbExport = place(new QGroupBox(QStringLiteral("Export"), page), QStringLiteral("gbExport"),
                    from(origin, 709, 129, 156, 134));
@@ -216,6 +219,11 @@ void MainWindow::buildExportTab(QWidget* page) {
   pbExpTAB172 = makeButton(gbExport, QStringLiteral("pbExpTAB172"), QStringLiteral("Tab Ascii 172"),
                            from(inGroup, 737, 222, 100, 17), true);
   pbXML = makeButton(page, QStringLiteral("pbXML"), QStringLiteral("XML"), from(origin, 734, 350, 80, 20));
+
+  connect(pbExpTAB, &QPushButton::clicked, this, &MainWindow::pbExpTAB_Pressed);
+  connect(pbExpTAB_Tilde, &QPushButton::clicked, this, &MainWindow::pbExpTAB_Tilde_Pressed);
+  connect(pbExpTAB172, &QPushButton::clicked, this, &MainWindow::pbExpTAB172_Pressed);
+  connect(pbXML, &QPushButton::clicked, this, &MainWindow::pbXML_Pressed);
 }
 
 void MainWindow::buildImportTab(QWidget* page) {
@@ -227,8 +235,8 @@ void MainWindow::buildImportTab(QWidget* page) {
   // The warning is read whole: where the system font is wider, the label grows to the right.
   stWarnPrimary->resize(std::max(stWarnPrimary->width(), stWarnPrimary->sizeHint().width()), stWarnPrimary->height());
   stWarnPrimary->hide();
-  lbFieldImport = makeList(page, QStringLiteral("lbFieldImport"), from(origin, 258, 132, 146, 409),
-                           {QStringLiteral("Field Order")});
+  lbFieldImport = makeList<FieldList>(page, QStringLiteral("lbFieldImport"), from(origin, 258, 132, 146, 409),
+                                      {QStringLiteral("Field Order")});
   lbSample = makeList(page, QStringLiteral("lbSample"), from(origin, 416, 132, 673, 409),
                       {QStringLiteral("Field"), QStringLiteral("Record1"), QStringLiteral("Record2"),
                        QStringLiteral("Record3"), QStringLiteral("Record4")});

@@ -1,0 +1,20 @@
+#include "windows/main/ExportRun.h"
+
+#include "app/App.h"
+#include "app/OpenDatabase.h"
+#include "windows/common/LongWork.h"
+
+#include <QDir>
+
+QString exportRoot() { return QDir(applicationFolder()).filePath(QStringLiteral("ExportedData")); }
+
+void runExport(QWidget* parent, const QString& table,
+               const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable) {
+  ExportOutcome done;
+  {
+    // Closed before the first message, so no progress dialog lingers behind it.
+    LongWork work(parent, QStringLiteral("Exporting ") + table + QStringLiteral("..."), 0, true);
+    done = exportTable(work.callback());
+  }
+  for (const QString& text : done.messages) app().dialogs().message(text);
+}

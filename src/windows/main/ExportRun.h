@@ -1,0 +1,22 @@
+#pragma once
+// What the delimited and XML export buttons share: where exports go, and one
+// export run with a progress dialog that can cancel it, followed by the
+// outcome's messages in order.
+//
+//   runExport(this, CurrentTable, [&](const ProgressCallback& progress) {
+//     return exportXml(*app().rsqlDB, CurrentTable, asChosenField, asSortField, exportRoot(), progress);
+//   });
+
+#include "db/Progress.h"
+#include "textfiles/ExportFiles.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The folder "ExportedData" in the folder that contains the application.
+QString exportRoot();
+
+void runExport(QWidget* parent, const QString& table,
+               const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable);

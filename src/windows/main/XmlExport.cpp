@@ -1,0 +1,16 @@
+// The XML export button of the Export tab.
+
+#include "windows/main/MainWindow.h"
+
+#include "app/App.h"
+#include "textfiles/XmlExport.h"
+#include "windows/main/ExportRun.h"
+
+void MainWindow::pbXML_Pressed() {
+  if (CurrentTable.isEmpty()) return;
+  SetChosenField();
+  SetSortField();
+  runExport(this, CurrentTable, [&](const ProgressCallback& progress) {
+    return exportXml(*app().rsqlDB, CurrentTable, asChosenField, asSortField, exportRoot(), progress);
+  });
+}
