@@ -71,7 +71,6 @@ void MainWindow::BlankOutOneLine() {
       lbOneLine->setItem(0, column, cell);
     }
   }
-  lbOneLine->viewport()->update();
   loadedRow.clear();
   editingRow = -1;
   // A fresh line can always be started again, even after a cleared one.

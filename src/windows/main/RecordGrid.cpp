@@ -35,10 +35,11 @@ QString recordCountText(qint64 count) {
   return QLocale().toString(count) + QStringLiteral(" records");
 }
 
-// A grid that stopped before the last record says so: "2,048 of 5,000 records".
+// A grid that stopped before the last record says how far it got,
+// "2,048 of 5,000", short enough for the label.
 QString partialCountText(qint64 shown, qint64 total) {
-  if (total <= shown) return QLocale().toString(shown) + QStringLiteral("+ records");
-  return QLocale().toString(shown) + QStringLiteral(" of ") + QLocale().toString(total) + QStringLiteral(" records");
+  if (total <= shown) return QLocale().toString(shown) + QStringLiteral("+");
+  return QLocale().toString(shown) + QStringLiteral(" of ") + QLocale().toString(total);
 }
 
 // Up to ten columns, PriKey is 50 wide and the others share what is left;

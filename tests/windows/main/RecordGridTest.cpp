@@ -190,7 +190,7 @@ TEST_F(RecordGrid, ASelectedRowEnablesEditAndDeleteAndLosingItDisablesThem) {
 
 // Every record is read through a column that takes a while to compute, so
 // that the progress dialog appears; its Cancel keeps the rows read so far and
-// the count says the grid is incomplete.
+// the count says how many of how many the grid shows.
 TEST_F(RecordGrid, ALongFillShowsProgressAndCancelKeepsTheRowsReadSoFar) {
   // About half a millisecond a record. The column is added after the rows,
   // since an insert would compute it too.
@@ -225,7 +225,7 @@ TEST_F(RecordGrid, ALongFillShowsProgressAndCancelKeepsTheRowsReadSoFar) {
   EXPECT_LT(kept, records);
   EXPECT_EQ(kept % RecordGridModel::kProgressRows, 0);
   EXPECT_EQ(gridRow(kept - 1).first(), QString::number(kept));
-  EXPECT_EQ(window->stNumRecords->text(), QLocale().toString(kept) + s(" of 5,000 records"));
+  EXPECT_EQ(window->stNumRecords->text(), QLocale().toString(kept) + s(" of 5,000"));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(dialogs->messages.isEmpty());
 }
