@@ -7,6 +7,7 @@
 //   TableList.cpp        table list, schema grid, field arrays
 //   RecordGrid.cpp       record grid (Data tab)
 //   RecordEditor.cpp     one-line record editor (Data tab)
+//   RecordDeletion.cpp   Delete and Delete All (Data tab)
 //   ExportFields.cpp     export and import field lists
 //   ImportPreview.cpp    import preview
 
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 class AnchorKeeper;
+class RecordGridModel;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -94,10 +96,47 @@ public:
   // ---- Record grid (RecordGrid.cpp) ---------------------------------------
   // mayWarnAboutColumns: 1 lets the grid say it cannot show every column.
   void DisplayRecords(int mayWarnAboutColumns);
+  void lbRecords_CellPressed(int row, int column);
+  void lbRecords_SelectionChanged();
+  RecordGridModel* recordsModel = nullptr;  // the rows of lbRecords, owned by the window
 
   // ---- Record editor (RecordEditor.cpp) -----------------------------------
   void BlankOutOneLine();
+  bool rfOneLineEmpty() const;
+  void pbNewRecord_Pressed();
+  void pbEdit_Pressed();
+  void lbOneLine_CellAction();
+  // True when the key was handled (Tab), so the list does nothing more with it.
+  bool lbOneLine_CellKeyDown(int row, int column, int key);
+  void pbAccept_Pressed();
+  void pbCancel_Pressed();
 
+  // ---- Record deletion (RecordDeletion.cpp) -------------------------------
+  void pbDelete_Pressed();
+  void pbDeleteAll_Pressed();
+
+private:
+  // ---- Data tab: grid, editor and deletion --------------------------------
+  // The grid, the editor and their writes stay with the table whose records
+  // the grid holds, so a rowid is never applied to another table, even when
+  // showing a newly chosen table failed and the grid kept the previous one.
+  QString recordsTable;       // the table whose records lbRecords holds
+  QStringList recordsFields;  // its columns shown after PriKey: grid cell k is recordsFields[k - 1]
+  QStringList loadedRow;      // the row as Edit Record loaded it; empty when adding
+  int editingRow = -1;        // the grid row Edit Record loaded
+  void setUpRecordGrid();
+  void setUpRecordEditor();
+  void setUpRecordDeletion();
+  void shapeRecordLists(const QStringList& headings);
+  int selectedRecordRow() const;
+  QStringList oneLineTexts() const;
+  void finishOneLineEdit();
+  bool acceptEdit(const QStringList& texts);
+  bool acceptAdd(const QStringList& texts);
+  // The record's cells as the grid shows them, read back from the table.
+  QStringList recordCells(qint64 rowid, const QStringList& fallback);
+
+public:
   // ---- Export and import field lists (ExportFields.cpp) -------------------
   void DisplayAllFieldNames();
   void SetChosenField();

@@ -169,13 +169,9 @@ void MainWindow::buildSchemaTab(QWidget* page) {
 void MainWindow::buildDataTab(QWidget* page) {
   const QPoint origin = pageOrigin();
   lbRecords = place(new QTableView(page), QStringLiteral("lbRecords"), from(origin, 284, 120, 798, 300));
-  lbRecords->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
   lbRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   lbRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   lbRecords->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  lbRecords->verticalHeader()->hide();
-  applyRowStripes(lbRecords);
 
   pbNewRecord =
       makeButton(page, QStringLiteral("pbNewRecord"), QStringLiteral("New Record"), from(origin, 558, 432, 90, 20));
@@ -200,6 +196,9 @@ void MainWindow::buildDataTab(QWidget* page) {
   applyRowStripes(lbOneLine);
   pbCancel = makeButton(gbEnter, QStringLiteral("pbCancel"), QStringLiteral("Cancel"), from(inGroup, 931, 555, 80, 20));
   pbAccept = makeButton(gbEnter, QStringLiteral("pbAccept"), QStringLiteral("OK"), from(inGroup, 1023, 555, 50, 20));
+  setUpRecordGrid();
+  setUpRecordEditor();
+  setUpRecordDeletion();
 }
 
 void MainWindow::buildExportTab(QWidget* page) {

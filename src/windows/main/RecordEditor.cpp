@@ -1,17 +1,210 @@
-// The one-line record editor of the Data tab.
+// The one-line record editor of the Data tab. A blank line adds a record; a
+// line loaded from the grid with Edit Record changes that record, found by
+// its rowid. Only what the user changed is written, and the grid shows a
+// change only after the database accepted it.
 
 #include "windows/main/MainWindow.h"
 
+#include "app/App.h"
+#include "db/DatabaseMethods.h"
+#include "windows/common/RowStripes.h"
+#include "windows/main/RecordGridModel.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
 #include <QTableWidget>
+#include <algorithm>
+#include <functional>
+
+namespace {
+// Hands Tab to the window, whether a cell is being typed into (the event then
+// reaches the cell's editor, which this delegate watches) or not (it reaches
+// the list itself).
+class OneLineDelegate : public RowStripeDelegate {
+public:
+  OneLineDelegate(QTableWidget* list, std::function<bool(int key)> keyDown)
+      : RowStripeDelegate(list), list(list), keyDown(std::move(keyDown)) {
+    list->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
+        keyDown(Qt::Key_Tab))
+      return true;
+    if (object == list) return false;
+    return RowStripeDelegate::eventFilter(object, event);
+  }
+
+private:
+  QTableWidget* list;
+  std::function<bool(int key)> keyDown;
+};
+}  // namespace
+
+void MainWindow::setUpRecordEditor() {
+  QAbstractItemDelegate* stripes = lbOneLine->itemDelegate();
+  lbOneLine->setItemDelegate(new OneLineDelegate(lbOneLine, [this](int key) {
+    return lbOneLine_CellKeyDown(lbOneLine->currentRow(), lbOneLine->currentColumn(), key);
+  }));
+  delete stripes;
+  connect(lbOneLine, &QTableWidget::itemChanged, this, [this] { lbOneLine_CellAction(); });
+  connect(pbNewRecord, &QPushButton::clicked, this, &MainWindow::pbNewRecord_Pressed);
+  connect(pbEdit, &QPushButton::clicked, this, &MainWindow::pbEdit_Pressed);
+  connect(pbAccept, &QPushButton::clicked, this, &MainWindow::pbAccept_Pressed);
+  connect(pbCancel, &QPushButton::clicked, this, &MainWindow::pbCancel_Pressed);
+}
 
 void MainWindow::BlankOutOneLine() {
-  // One empty row: the rowid cell read-only, a text cell for each of the
-  // table's columns the editor shows.
-  lbOneLine->setRowCount(0);
-  lbOneLine->setRowCount(1);
-  for (int column = 0; column < lbOneLine->columnCount(); ++column) {
-    auto* cell = new QTableWidgetItem;
-    if (column == 0 || column > totField) cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-    lbOneLine->setItem(0, column, cell);
+  // One empty row shaped like the grid: the rowid cell read-only, a text cell
+  // for each table column the grid shows.
+  {
+    const QSignalBlocker quiet(lbOneLine);
+    lbOneLine->setRowCount(0);
+    lbOneLine->setRowCount(1);
+    for (int column = 0; column < lbOneLine->columnCount(); ++column) {
+      auto* cell = new QTableWidgetItem;
+      if (column == 0) cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+      lbOneLine->setItem(0, column, cell);
+    }
   }
+  loadedRow.clear();
+  editingRow = -1;
+  // A fresh line can always be started again, even after a cleared one.
+  pbNewRecord->setEnabled(true);
+}
+
+bool MainWindow::rfOneLineEmpty() const {
+  for (int column = 0; column < lbOneLine->columnCount(); ++column) {
+    const QTableWidgetItem* cell = lbOneLine->item(0, column);
+    if (cell && !cell->text().isEmpty()) return false;
+  }
+  return true;
+}
+
+QStringList MainWindow::oneLineTexts() const {
+  QStringList texts;
+  for (int column = 0; column < lbOneLine->columnCount(); ++column) {
+    const QTableWidgetItem* cell = lbOneLine->item(0, column);
+    texts << (cell ? cell->text() : QString());
+  }
+  return texts;
+}
+
+void MainWindow::finishOneLineEdit() {
+  // A cell still being typed into keeps its text: moving the current cell
+  // away commits the cell's editor.
+  if (lbOneLine->indexWidget(lbOneLine->currentIndex())) lbOneLine->setCurrentIndex(QModelIndex());
+}
+
+void MainWindow::pbNewRecord_Pressed() {
+  gbEnter->setEnabled(true);
+  BlankOutOneLine();
+}
+
+void MainWindow::pbEdit_Pressed() {
+  const int row = selectedRecordRow();
+  if (row < 0) return;
+  const QStringList cells = recordsModel->rowTexts(row);  // whole texts, never the grid's shortened ones
+  BlankOutOneLine();
+  {
+    const QSignalBlocker quiet(lbOneLine);
+    for (int column = 0; column < lbOneLine->columnCount() && column < cells.size(); ++column)
+      lbOneLine->item(0, column)->setText(cells[column]);
+  }
+  loadedRow = cells;
+  editingRow = row;
+  lbOneLine_CellAction();
+  gbEnter->setEnabled(true);
+  lbRecords->setEnabled(false);
+}
+
+void MainWindow::lbOneLine_CellAction() { pbNewRecord->setEnabled(!rfOneLineEmpty()); }
+
+bool MainWindow::lbOneLine_CellKeyDown(int row, int column, int key) {
+  if (key != Qt::Key_Tab || lbOneLine->rowCount() == 0) return false;
+  const int last = lbOneLine->columnCount() - 1;
+  if (column >= last) return true;  // stays in the last cell
+  const int next = std::max(column + 1, 1);
+  lbOneLine->setCurrentCell(std::max(row, 0), next);  // commits the cell being left
+  lbOneLine->editItem(lbOneLine->item(std::max(row, 0), next));
+  return true;
+}
+
+void MainWindow::pbAccept_Pressed() {
+  finishOneLineEdit();
+  lbRecords->setEnabled(true);
+  if (rfOneLineEmpty()) {
+    BlankOutOneLine();
+    gbEnter->setEnabled(false);
+    return;
+  }
+  const QStringList texts = oneLineTexts();
+  const bool written = texts.first().isEmpty() ? acceptAdd(texts) : acceptEdit(texts);
+  if (!written) return;  // the message is shown; the line stays for correcting
+  BlankOutOneLine();
+  gbEnter->setEnabled(false);
+}
+
+void MainWindow::pbCancel_Pressed() {
+  lbRecords->setEnabled(true);
+  BlankOutOneLine();
+}
+
+bool MainWindow::acceptEdit(const QStringList& texts) {
+  // Only the cells whose text the user changed are written: an untouched
+  // NULL stays NULL, an untouched number or blob keeps its exact value.
+  ColumnValues changes;
+  for (int k = 1; k < texts.size() && k - 1 < recordsFields.size(); ++k) {
+    if (texts[k] != loadedRow.value(k)) changes.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
+  }
+  if (changes.empty()) return true;
+  RootsMagicDatabase& db = *app().rsqlDB;
+  const qint64 rowid = texts.first().toLongLong();
+  if (!db.updateRecord(recordsTable, rowid, changes) || !db.commit()) {
+    app().dialogs().message(db.errorMessage());
+    return false;
+  }
+  if (editingRow >= 0 && editingRow < recordsModel->rowCount() &&
+      recordsModel->cellText(editingRow, 0) == texts.first()) {
+    recordsModel->replaceRow(editingRow, recordCells(rowid, texts));
+  }
+  return true;
+}
+
+bool MainWindow::acceptAdd(const QStringList& texts) {
+  // Empty cells are left out, so a key column gets a new rowid and the
+  // others their defaults.
+  ColumnValues values;
+  for (int k = 1; k < texts.size() && k - 1 < recordsFields.size(); ++k) {
+    if (!texts[k].isEmpty()) values.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
+  }
+  RootsMagicDatabase& db = *app().rsqlDB;
+  if (!db.insertRecord(recordsTable, values)) {
+    app().dialogs().message(db.errorMessage());
+    return false;
+  }
+  const qint64 rowid = db.lastRowID();
+  if (!db.commit()) {
+    app().dialogs().message(db.errorMessage());
+    return false;
+  }
+  QStringList typed = texts;
+  typed.first() = QString::number(rowid);
+  recordsModel->appendRow(recordCells(rowid, typed));
+  return true;
+}
+
+QStringList MainWindow::recordCells(qint64 rowid, const QStringList& fallback) {
+  // What the table now holds (defaults, numbers as the column's affinity
+  // stores them), in the grid's columns.
+  Statement record = app().rsqlDB->prepare(DatabaseMethods::rsSQL_GetOneRecord(recordsTable, QString::number(rowid)));
+  if (!record.next()) return fallback;
+  QStringList cells;
+  for (int column = 0; column < recordsModel->columnCount(); ++column)
+    cells << (column < record.columnCount() ? record.text(column) : QString());
+  return cells;
 }

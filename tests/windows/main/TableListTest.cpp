@@ -158,7 +158,7 @@ TEST_F(TableList, ColumnsThatCannotBeReadLeaveNoFieldsCounted) {
   ASSERT_TRUE(application.rsqlDB->sqlExecute(s("DROP TABLE Tiny")));  // gone, though still listed
   window->lbTable_CellPressed(tiny, 0);
   EXPECT_EQ(dialogs->messages, (QStringList{s("SetFieldNamesAndNum: Cannot figure out field names"),
-                                            s("Cannot figure out field schema")}));
+                                            s("Cannot figure out field schema"), s("Cannot figure out field names")}));
   EXPECT_TRUE(window->asFieldName.isEmpty());
   EXPECT_TRUE(window->asPrimaryTrueFalse.isEmpty());
   EXPECT_EQ(window->totField, 0);

@@ -1,0 +1,79 @@
+// Delete and Delete All on the Data tab: what they remove from the table and
+// the grid, the question before Delete All, and refusals by the database.
+
+#include "DataTab.h"
+
+namespace {
+const char* kKin =
+    "CREATE TABLE Kin (Code INTEGER PRIMARY KEY, Name TEXT);"
+    "INSERT INTO Kin VALUES (1, 'Anna'), (2, 'Bert'), (3, 'Cora');";
+const char* kKept = "CREATE TRIGGER Keep BEFORE DELETE ON Kin BEGIN SELECT RAISE(ABORT, 'kept'); END;";
+const char* kQuestion = "Do you really want to delete all the records from this table?";
+
+struct RecordDeletion : DataTab {
+  void openKin(const char* more = "") {
+    openTreeWith(s(kKin) + s(more), s("Kin"));
+    ASSERT_EQ(grid().rowCount(), 3);
+  }
+};
+}  // namespace
+
+TEST_F(RecordDeletion, DeleteRemovesTheSelectedRecordAtOnce) {
+  openKin();
+  selectRow(1);
+  window->pbDelete->click();
+  EXPECT_TRUE(dialogs->messages.isEmpty());
+  EXPECT_EQ(sqlColumn(s("SELECT Name FROM Kin")), (QStringList{s("Anna"), s("Cora")}));
+  EXPECT_EQ(gridColumn(0), (QStringList{s("1"), s("3")}));
+  EXPECT_EQ(window->stNumRecords->text(), s("3 records"));
+  EXPECT_FALSE(window->pbDelete->isEnabled());
+  EXPECT_FALSE(window->pbEdit->isEnabled());
+}
+
+TEST_F(RecordDeletion, DeleteAllEmptiesTableGridCountAndEditorOnlyAfterOk) {
+  openKin();
+  window->pbNewRecord->click();
+  type(2, s("half typed"));
+
+  dialogs->answerCancelConfirm();
+  window->pbDeleteAll->click();
+  EXPECT_EQ(dialogs->messages, QStringList{s(kQuestion)});
+  EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("3"));
+  EXPECT_EQ(grid().rowCount(), 3);
+  EXPECT_EQ(window->stNumRecords->text(), s("3 records"));
+  EXPECT_EQ(oneLine().at(2), s("half typed"));
+
+  dialogs->answerOk();
+  window->pbDeleteAll->click();
+  EXPECT_EQ(dialogs->messages, (QStringList{s(kQuestion), s(kQuestion)}));
+  EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("0"));
+  EXPECT_EQ(grid().rowCount(), 0);
+  EXPECT_EQ(window->stNumRecords->text(), QString());
+  EXPECT_EQ(oneLine(), (QStringList{QString(), QString(), QString()}));
+  EXPECT_TRUE(window->gbEnter->isEnabled());  // the editor keeps its state
+
+  dialogs->answerOk();  // an empty table: the same result
+  window->pbDeleteAll->click();
+  EXPECT_EQ(dialogs->messages.size(), 3);
+  EXPECT_EQ(grid().rowCount(), 0);
+}
+
+// The database refuses: its reason is shown and nothing on screen changes.
+TEST_F(RecordDeletion, ARefusedDeleteOrDeleteAllSaysWhyAndChangesNothing) {
+  openKin(kKept);
+  window->pbNewRecord->click();
+  type(2, s("half typed"));
+  selectRow(0);
+  window->pbDelete->click();
+  EXPECT_EQ(dialogs->messages, QStringList{s("kept")});
+  EXPECT_EQ(gridColumn(0), (QStringList{s("1"), s("2"), s("3")}));
+  EXPECT_TRUE(window->pbDelete->isEnabled());
+
+  dialogs->answerOk();
+  window->pbDeleteAll->click();
+  EXPECT_EQ(dialogs->messages, (QStringList{s("kept"), s(kQuestion), s("kept")}));
+  EXPECT_EQ(grid().rowCount(), 3);
+  EXPECT_EQ(window->stNumRecords->text(), s("3 records"));
+  EXPECT_EQ(oneLine().at(2), s("half typed"));
+  EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("3"));
+}
