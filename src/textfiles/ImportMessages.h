@@ -14,5 +14,6 @@ QString lostLink();                     // the file to import is gone
 QString emptyBatchFile(const QString& name);
 QString noFieldNames();                 // the batch cannot read a table's columns
 QString cannotOpen(const QString& reason);
+QString notARegularFile();              // a pipe or a device: reading it might never end
 QString cannotRead(const QString& reason);
 }  // namespace ImportMessages
