@@ -212,28 +212,34 @@ TEST_F(DatabaseFiles, AnUnreadableVersionRecordOpensWithVersionZero) {
       {"a Version too large for a number",
        "UPDATE ConfigTable SET DataRec = '<Root><Version>99999999999999999999</Version></Root>'", ""},
   };
+  const QString original = RootsMagicFixture(folder.file(s("original.rmtree"))).path();
+  const QString path = folder.file(s("tree.rmtree"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RootsMagicFixture tree(folder.file(s("tree.rmtree")));
-    tree.exec(s(c.sql));
-    tree.close();
-    const QByteArray before = fileBytes(tree.path());
+    ASSERT_TRUE(QFile::copy(original, path));
+    {
+      RootsMagicDatabase editor;
+      ASSERT_TRUE(editor.connect(path));
+      ASSERT_TRUE(editor.sqlExecute(s(c.sql))) << editor.errorMessage().toStdString();
+    }
+    const QByteArray before = fileBytes(path);
     dialogs->messages.clear();
-    open(tree.path());
+    open(path);
     EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
     EXPECT_EQ(application.rmVersion, 0);
     EXPECT_EQ(window->stDatabaseName->text(), s("tree.rmtree Version .000 St Version ") + s(c.shownStVersion));
     EXPECT_TRUE(menuItem("ToolsCensusFix")->isEnabled());
     EXPECT_TRUE(window->pbVerify->isEnabled());
-    EXPECT_EQ(fileBytes(tree.path()), before);
+    EXPECT_EQ(fileBytes(path), before);
     application.rsqlDB = std::make_unique<RootsMagicDatabase>();  // lets the next case replace the file
-    QFile::remove(tree.path());
+    QFile::remove(path);
   }
 }
 
 namespace {
 // Names a user cannot type into SQL unquoted, and one longer than a file name
-// may be (120 CJK letters: 360 bytes of UTF-8).
+// may be (120 CJK letters: 360 bytes of UTF-8). Columns may also have the
+// empty name; a table may not, as the window means "no table" by it.
 QStringList oddNames() {
   return {s("it's"),          s("a \"quoted\" name"), s("semi;colon; DROP TABLE PersonTable"),
           s("with  spaces "), s("Ελληνικά 表"),       QString(120, QChar(0x540D))};
@@ -243,13 +249,14 @@ QStringList oddNames() {
 TEST_F(DatabaseFiles, OddTableAndColumnNamesAreListedShownAndExported) {
   startWithModule();
   const QStringList names = oddNames();
+  const QStringList columnNames = names + QStringList{QString()};
   RootsMagicFixture tree(folder.file(s("odd.rmtree")));
   QStringList columns;
-  for (const QString& name : names) columns << DatabaseMethods::quoteIdentifier(name) + s(" TEXT");
+  for (const QString& name : columnNames) columns << DatabaseMethods::quoteIdentifier(name) + s(" TEXT");
   for (const QString& name : names) {
     tree.exec(s("CREATE TABLE ") + DatabaseMethods::quoteIdentifier(name) + s(" (") + columns.join(s(", ")) +
               s("); INSERT INTO ") + DatabaseMethods::quoteIdentifier(name) +
-              s(" VALUES ('a', 'b', 'c', 'd', 'e', 'f')"));
+              s(" VALUES ('a', 'b', 'c', 'd', 'e', 'f', 'g')"));
   }
   tree.close();
 
@@ -257,21 +264,21 @@ TEST_F(DatabaseFiles, OddTableAndColumnNamesAreListedShownAndExported) {
   EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
   EXPECT_EQ(countShown(s("PersonTable")), s("0"));
   QStringList chosen{s("PriKey")};
-  chosen << names;
+  chosen << columnNames;
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
     EXPECT_EQ(countShown(name), s("1"));
     choose(name);
     EXPECT_EQ(window->CurrentTable, name);
-    EXPECT_EQ(column(window->lbSchema, 0), names);
-    EXPECT_EQ(window->asFieldName, names);
+    EXPECT_EQ(column(window->lbSchema, 0), columnNames);
+    EXPECT_EQ(window->asFieldName, columnNames);
 
     const ExportOutcome text = exportDelimitedText(*application.rsqlDB, name, chosen, {names.last()},
                                                    DelimitedVariant::TabDelimited, exportRoot);
     ASSERT_TRUE(text.ok()) << text.messages.join(s(" | ")).toStdString();
     EXPECT_LE(text.fileName.toUtf8().size(), 255);
     EXPECT_EQ(QFileInfo(text.filePath).path(), QDir(exportRoot).filePath(s("TabDelimited")));
-    EXPECT_EQ(fileBytes(text.filePath), "1\ta\tb\tc\td\te\tf\r");
+    EXPECT_EQ(fileBytes(text.filePath), "1\ta\tb\tc\td\te\tf\tg\r");
 
     const ExportOutcome xml = exportXml(*application.rsqlDB, name, chosen, {}, exportRoot);
     ASSERT_TRUE(xml.ok()) << xml.messages.join(s(" | ")).toStdString();
@@ -294,8 +301,8 @@ TEST_F(DatabaseFiles, OddTableAndColumnNamesAreListedShownAndExported) {
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     EXPECT_EQ(tableName, name);
-    EXPECT_EQ(fieldNames, QStringList{s("rowid")} + names);
-    EXPECT_EQ(values, 7);
+    EXPECT_EQ(fieldNames, QStringList{s("rowid")} + columnNames);
+    EXPECT_EQ(values, 8);
   }
   EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
   EXPECT_EQ(application.rsqlDB->tableList().rows.rowCount(), 31 + names.size());  // PersonTable among them
