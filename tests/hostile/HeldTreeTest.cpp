@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 enum class Hold { Reading, ImmediateWrite, ExclusiveWrite };
@@ -152,10 +153,17 @@ TEST_F(HeldTree, AReadOnlyTreeIsBrowsedAndVerifiedAndEveryWriteSaysWhy) {
   startWithModule();
   const QString path = censusTree();
   ReadOnlyFile readOnly(path);
-  if (!readOnly.ok()) GTEST_SKIP() << "this system lets the tests write a read-only file";
   const QByteArray before = fileBytes(path);
-
-  open(path);
+  {
+    // Where nothing stops root, the tree is opened as the ordinary user who
+    // meets a read-only file; the connection stays read-only afterwards.
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                             QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    std::optional<OrdinaryUser> user;
+    if (!readOnly.refusesEveryone()) user.emplace();
+    open(path);
+  }
+  EXPECT_TRUE(application.rsqlDB->isReadOnly());
   EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
   EXPECT_TRUE(window->stDatabaseName->text().startsWith(s("tree.rmtree Version 10.000")));
   EXPECT_EQ(window->lbTable->topLevelItemCount(), 31);

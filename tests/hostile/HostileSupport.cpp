@@ -43,7 +43,7 @@ ReadOnlyFile::ReadOnlyFile(const QString& file) : path(file) {
   if (geteuid() == 0) immutable = setImmutable(path, true);
   // Whether the system now refuses writing, whoever asks.
   QFile probe(path);
-  works = !probe.open(QIODevice::ReadWrite);
+  refused = !probe.open(QIODevice::ReadWrite);
 }
 
 ReadOnlyFile::~ReadOnlyFile() {

@@ -22,17 +22,19 @@ private:
 
 // Makes a file read-only as a user meets one: its write permissions go, and
 // when running as root (whom permissions do not stop) the file is also made
-// immutable, which stops root too. ok() is false when neither can be done.
+// immutable where the file system allows, which stops root too.
+// refusesEveryone() is false when root could still write it; open it as an
+// OrdinaryUser then, and the connection is read-only all the same.
 class ReadOnlyFile {
 public:
   explicit ReadOnlyFile(const QString& path);
   ~ReadOnlyFile();
-  bool ok() const { return works; }
+  bool refusesEveryone() const { return refused; }
 
 private:
   QString path;
   bool immutable = false;
-  bool works = false;
+  bool refused = false;
 };
 
 // Acts as an ordinary user ("nobody") while it lives when the tests run as
