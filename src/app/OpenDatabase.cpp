@@ -28,7 +28,14 @@ bool OpenDatabase(App& app) {
   app.rsqlDB = std::make_unique<RootsMagicDatabase>();
   RootsMagicDatabase& db = *app.rsqlDB;
   if (!db.connect(file.absoluteFilePath())) {
-    app.dialogs().message(QStringLiteral("Cannot make sense of this file as a database"));
+    // A tree that another program is writing is still a tree: saying it
+    // makes no sense as a database would send the user hunting for damage.
+    if (db.lockedByAnotherProgram())
+      app.dialogs().message(QStringLiteral("Another program is using this file; close it there and open the file "
+                                           "again.\nError: ") +
+                            db.errorMessage());
+    else
+      app.dialogs().message(QStringLiteral("Cannot make sense of this file as a database"));
     return false;
   }
   // A module that does not load is not an error here: the tree still opens,

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,11 +29,9 @@ QString preferencesFolder() {
 
 QString preferencesFileName() { return QStringLiteral("Tarnwick.json"); }
 
-StoredPreferences readPreferencesFile(const QString& filePath) {
+StoredPreferences parsePreferences(const QByteArray& json) {
   StoredPreferences values;
-  QFile file(filePath);
-  if (file.size() > kLargestSensibleFile || !file.open(QIODevice::ReadOnly)) return values;
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+  const QJsonDocument document = QJsonDocument::fromJson(json);
   if (!document.isObject()) return values;
   const QJsonObject object = document.object();
   const QJsonValue path = object.value(QStringLiteral("UnifuzzPath"));
@@ -40,6 +39,16 @@ StoredPreferences readPreferencesFile(const QString& filePath) {
   const QJsonValue splash = object.value(QStringLiteral("ShowSplash"));
   if (splash.isBool()) values.showSplash = splash.toBool();
   return values;
+}
+
+StoredPreferences readPreferencesFile(const QString& filePath) {
+  // A device or a pipe in the file's place would be read without end; the
+  // size a file claims is not trusted either, so reading stops past the limit.
+  QFile file(filePath);
+  if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = file.read(kLargestSensibleFile + 1);
+  if (text.size() > kLargestSensibleFile) return {};
+  return parsePreferences(text);
 }
 
 QByteArray preferencesJson(const StoredPreferences& preferences) {

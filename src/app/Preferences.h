@@ -17,8 +17,13 @@ struct StoredPreferences {
 QString preferencesFolder();
 QString preferencesFileName();  // "Tarnwick.json"
 
-// The values in a file; defaults for a missing or unreadable file, for text
-// that is not a JSON object, and for each key that is absent or of another type.
+// The values in a preferences text; defaults for text that is not a JSON
+// object, and for each key that is absent or of another type.
+StoredPreferences parsePreferences(const QByteArray& json);
+
+// The values in a file; defaults for a missing or unreadable file, for
+// anything but a regular file (a folder, a device), for a file far larger
+// than preferences can be, and for what parsePreferences cannot use.
 StoredPreferences readPreferencesFile(const QString& filePath);
 
 // The JSON text written: UnifuzzPath first, then ShowSplash.

@@ -4,13 +4,18 @@
 #include "db/FieldType.h"
 #include "db/VersionRecord.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 using DatabaseMethods::quoteIdentifier;
 
 namespace {
-constexpr int kDefaultBusyTimeoutMs = 5000;
+int busyTimeoutMs = 5000;
 }
+
+void RootsMagicDatabase::setDefaultBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
+
+int RootsMagicDatabase::defaultBusyTimeout() { return busyTimeoutMs; }
 
 RootsMagicDatabase::~RootsMagicDatabase() {
   if (db) sqlite3_close_v2(db);
@@ -22,6 +27,14 @@ bool RootsMagicDatabase::connect(const QString& path) {
     db = nullptr;
   }
   file = path;
+  lockedOut = false;
+  // SQLite would take an empty file for a new database, and would wait
+  // forever on a pipe that no one writes to.
+  const QFileInfo info(path);
+  if (info.exists() && (!info.isFile() || info.size() == 0)) {
+    remember(true, info.isFile() ? QStringLiteral("The file is empty.") : QStringLiteral("Not a regular file."));
+    return false;
+  }
   sqlite3* handle = nullptr;
   // Never create a file: only an existing tree is opened. SQLite falls back to
   // read-only by itself when the file cannot be written. One thread uses the
@@ -33,7 +46,7 @@ bool RootsMagicDatabase::connect(const QString& path) {
     return false;
   }
   sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, kDefaultBusyTimeoutMs);
+  sqlite3_busy_timeout(handle, busyTimeoutMs);
   // A double-quoted name that is not a column must be an error, never a string.
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -42,6 +55,8 @@ bool RootsMagicDatabase::connect(const QString& path) {
   Statement probe(handle, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
   probe.run();
   if (probe.failed()) {
+    const int code = sqlite3_errcode(handle) & 0xFF;
+    lockedOut = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     remember(true, probe.errorMessage());
     sqlite3_close_v2(handle);
     return false;
@@ -209,6 +224,16 @@ bool RootsMagicDatabase::commit() {
   return sqlExecute(QStringLiteral("COMMIT"));
 }
 
+bool RootsMagicDatabase::beginWriting() {
+  if (isReadOnly()) {
+    remember(true, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
+    return false;
+  }
+  return sqlExecute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool RootsMagicDatabase::isReadOnly() const { return db && sqlite3_db_readonly(db, "main") == 1; }
+
 qint64 RootsMagicDatabase::lastRowID() const { return db ? sqlite3_last_insert_rowid(db) : 0; }
 
 void RootsMagicDatabase::rollback() {
@@ -228,9 +253,7 @@ void RootsMagicDatabase::remember(bool failed, const QString& message) {
   lastError = message;
 }
 
-TransactionGuard::TransactionGuard(RootsMagicDatabase& database) : db(database) {
-  active = db.sqlExecute(QStringLiteral("BEGIN IMMEDIATE"));
-}
+TransactionGuard::TransactionGuard(RootsMagicDatabase& database) : db(database) { active = db.beginWriting(); }
 
 TransactionGuard::~TransactionGuard() {
   if (active) db.rollback();

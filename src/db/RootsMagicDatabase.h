@@ -31,12 +31,19 @@ public:
 
   // Opens an existing file (read-write, or read-only when the file or folder
   // allows no writing) and reads its schema, so that a file that is not a
-  // database fails here rather than at the first query.
+  // database fails here rather than at the first query. An empty file, a
+  // folder, a pipe or a device is no tree either.
   bool connect(const QString& file);
   bool isConnected() const { return db != nullptr; }
   QString databaseFile() const { return file; }
+  // True when the last connect failed only because another program holds a
+  // lock on the file, not because the file is no database.
+  bool lockedByAnotherProgram() const { return lockedOut; }
   // How long a statement waits for another program's lock before failing.
   void setBusyTimeout(int milliseconds);
+  // The wait every new connection starts with (5 s); tests shorten it.
+  static void setDefaultBusyTimeout(int milliseconds);
+  static int defaultBusyTimeout();
 
   // Loads an SQLite extension module with the entry point
   // sqlite3_extension_init. Loading is enabled only for this one statement.
@@ -67,6 +74,12 @@ public:
   bool updateRecord(const QString& table, qint64 rowid, const ColumnValues& values);
   bool deleteRecord(const QString& table, qint64 rowid);
   bool commit();
+  // Starts a write transaction (BEGIN IMMEDIATE). SQLite turns that into a
+  // read transaction on a file it opened read-only; this refuses instead,
+  // with the database's own message, so no writer starts work it cannot keep.
+  bool beginWriting();
+  // True when SQLite opened the file read-only (the system refused writing).
+  bool isReadOnly() const;
   qint64 lastRowID() const;
   bool inTransaction() const;
   void rollback();  // leaves error() and errorMessage() as they were
@@ -78,6 +91,7 @@ private:
   QString file;
   bool lastFailed = false;
   QString lastError;
+  bool lockedOut = false;
 };
 
 // Opens a transaction and rolls it back unless commit() succeeded.
