@@ -51,9 +51,9 @@ QString caption(QWidget& window, const char* button) { return window.findChild<Q
 TEST_F(SampleTreeTest, OpensAsAVersion10TreeWithItsRecords) {
   EXPECT_EQ(window->stDatabaseName->text(), s("Sample.rmtree Version 10.000 St Version 10.0.0.0"));
   const std::pair<const char*, const char*> counts[] = {
-      {"PersonTable", "15"},      {"NameTable", "16"},         {"FamilyTable", "5"},  {"ChildTable", "9"},
-      {"EventTable", "52"},       {"FactTypeTable", "7"},      {"PlaceTable", "8"},   {"SourceTable", "4"},
-      {"CitationTable", "6"},     {"CitationLinkTable", "6"},  {"ConfigTable", "1"},  {"MediaLinkTable", "0"}};
+      {"PersonTable", "15"},  {"NameTable", "16"},        {"FamilyTable", "5"}, {"ChildTable", "9"},
+      {"EventTable", "52"},   {"FactTypeTable", "7"},     {"PlaceTable", "8"},  {"SourceTable", "4"},
+      {"CitationTable", "6"}, {"CitationLinkTable", "6"}, {"ConfigTable", "1"}, {"MediaLinkTable", "0"}};
   for (const auto& [table, count] : counts) EXPECT_EQ(recordCount(table), s(count)) << table;
   // Its RMNOCASE indexes were built in the module's order.
   const QueryResult check = app().rsqlDB->select(s("PRAGMA integrity_check"));

@@ -65,8 +65,7 @@ QList<QWidget*> controlsOf(QWidget* window) {
 }
 
 QString describe(const QWidget* widget) {
-  return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                        : widget->objectName();
+  return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
 }
 
 void expectEveryVisibleControlNamed(QWidget* window) {
@@ -74,8 +73,8 @@ void expectEveryVisibleControlNamed(QWidget* window) {
   for (QWidget* control : controlsOf(window)) {
     if (!control->isVisibleTo(window)) continue;
     ++checked;
-    EXPECT_FALSE(spokenName(control).isEmpty()) << describe(control).toStdString() << " in "
-                                                << describe(window).toStdString() << " has no accessible name";
+    EXPECT_FALSE(spokenName(control).isEmpty())
+        << describe(control).toStdString() << " in " << describe(window).toStdString() << " has no accessible name";
     if (auto* tabs = qobject_cast<QTabBar*>(control)) {
       QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs);
       ASSERT_TRUE(bar);
@@ -89,8 +88,8 @@ void expectEveryVisibleControlNamed(QWidget* window) {
 void expectButtonsAndListsTakeTabFocus(QWidget* window) {
   for (QWidget* control : controlsOf(window)) {
     if (!isButtonOrList(control)) continue;
-    EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << describe(control).toStdString() << " in "
-                                                       << describe(window).toStdString();
+    EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus)
+        << describe(control).toStdString() << " in " << describe(window).toStdString();
   }
 }
 
@@ -114,8 +113,8 @@ void expectKeyboardReachesEveryButtonAndList(QWidget* window, QWidget* start) {
   const QSet<QWidget*> reached = reachedByKeyboard(window, start);
   for (QWidget* control : controlsOf(window)) {
     if (!isButtonOrList(control) || !control->isVisibleTo(window) || !control->isEnabled()) continue;
-    EXPECT_TRUE(reached.contains(control)) << describe(control).toStdString() << " in "
-                                           << describe(window).toStdString() << " cannot be reached by Tab";
+    EXPECT_TRUE(reached.contains(control))
+        << describe(control).toStdString() << " in " << describe(window).toStdString() << " cannot be reached by Tab";
   }
 }
 
@@ -137,10 +136,11 @@ protected:
   void SetUp() override {
     StartedApp::SetUp();
     RootsMagicFixture tree(folder.file(s("tree.rmtree")));
-    tree.exec(s("INSERT INTO PersonTable (PersonID, Sex, Note) VALUES (1, 0, 'Born 1801'), (2, 1, '');"
-                "INSERT INTO SourceTable (SourceID, Name) VALUES (1, 'Parish register');"
-                "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Note, Details)"
-                " VALUES (1, 29, 0, 1, 'Age: 40', '')"));
+    tree.exec(
+        s("INSERT INTO PersonTable (PersonID, Sex, Note) VALUES (1, 0, 'Born 1801'), (2, 1, '');"
+          "INSERT INTO SourceTable (SourceID, Name) VALUES (1, 'Parish register');"
+          "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Note, Details)"
+          " VALUES (1, 29, 0, 1, 'Age: 40', '')"));
     tree.close();
     startWithModule();
     open(tree.path());

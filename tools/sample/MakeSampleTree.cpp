@@ -96,8 +96,8 @@ private:
   int column = 0;
 };
 
-// Every row carries the same modification date, so the file is the same on every run.
-constexpr const char* kModDate = "45292.5";
+// Every row's UTCModDate is the same, 45292.5 (1 January 2024), so the file
+// is the same on every run.
 
 // RootsMagic's date text and sort key for a year, month and day.
 std::string rmDate(int year, int month, int day) {
@@ -107,8 +107,7 @@ std::string rmDate(int year, int month, int day) {
 }
 
 std::int64_t sortDate(int year, int month, int day) {
-  return (std::int64_t(year + 10000) << 49) + (std::int64_t(month) << 45) + (std::int64_t(day) << 39) +
-         0x1FFFFFFFFFll;
+  return (std::int64_t(year + 10000) << 49) + (std::int64_t(month) << 45) + (std::int64_t(day) << 39) + 0x1FFFFFFFFFll;
 }
 
 // ---- The family ------------------------------------------------------------
@@ -140,7 +139,8 @@ const PersonRow kPersons[] = {
     {6, false, "Ellen", "Birtwistle", 1830, Liverpool, 1901, Manchester, ""},
     {7, true, "James", "Ashworth", 1853, Liverpool, 1921, Manchester,
      "Born in Liverpool. Served an apprenticeship as an engine fitter; died in 1921 at Ardwick."},
-    {8, false, "Alice", "Ashworth", 1856, Manchester, 1937, Manchester, "Alice never married; a dressmaker all her life."},
+    {8, false, "Alice", "Ashworth", 1856, Manchester, 1937, Manchester,
+     "Alice never married; a dressmaker all her life."},
     {9, false, "Sarah", "Pickup", 1835, Preston, 1910, Toronto, ""},
     {10, true, "Thomas", "Ashworth", 1858, Toronto, 1931, Toronto, "Named after his grandfather."},
     {11, false, "Hannah", "Greenhalgh", 1855, Manchester, 1930, Manchester, ""},
@@ -201,9 +201,9 @@ struct FactTypeRow {
   const char* tag;
 };
 
-const FactTypeRow kFactTypes[] = {{1, 0, "Birth", "Birth", "BIRT"},      {2, 0, "Death", "Death", "DEAT"},
-                                  {3, 0, "Christen", "Chr", "CHR"},      {4, 0, "Burial", "Burial", "BURI"},
-                                  {18, 0, "Census", "Census", "CENS"},   {29, 0, "Residence", "Resid", "RESI"},
+const FactTypeRow kFactTypes[] = {{1, 0, "Birth", "Birth", "BIRT"},    {2, 0, "Death", "Death", "DEAT"},
+                                  {3, 0, "Christen", "Chr", "CHR"},    {4, 0, "Burial", "Burial", "BURI"},
+                                  {18, 0, "Census", "Census", "CENS"}, {29, 0, "Residence", "Resid", "RESI"},
                                   {300, 1, "Marriage", "Marr", "MARR"}};
 
 // ---- Writing ---------------------------------------------------------------
@@ -216,25 +216,29 @@ std::string readFile(const std::string& path) {
 }
 
 void writeVersionRecord(Database& db) {
-  const std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Version>10000</Version>"
-                          "<STVersion>10.0.0.0</STVersion><UniqueID>5A3F1C20-7E11-4B2A-9C0D-000000005A4D</UniqueID>"
-                          "<RootPerson>1</RootPerson><NameFormat>0</NameFormat><DateFormat>1</DateFormat></Root>";
-  Insert config(db, "INSERT INTO ConfigTable (RecID, RecType, Title, DataRec, UTCModDate) VALUES (1, 1, 'Config', ?, "
-                    "45292.5)");
+  const std::string xml =
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Version>10000</Version>"
+      "<STVersion>10.0.0.0</STVersion><UniqueID>5A3F1C20-7E11-4B2A-9C0D-000000005A4D</UniqueID>"
+      "<RootPerson>1</RootPerson><NameFormat>0</NameFormat><DateFormat>1</DateFormat></Root>";
+  Insert config(db,
+                "INSERT INTO ConfigTable (RecID, RecType, Title, DataRec, UTCModDate) VALUES (1, 1, 'Config', ?, "
+                "45292.5)");
   config.blob(xml).write();
 }
 
 void writeFactTypes(Database& db) {
-  Insert fact(db, "INSERT INTO FactTypeTable (FactTypeID, OwnerType, Name, Abbrev, GedcomTag, UseValue, UseDate,"
-                  " UsePlace, Sentence, Flags, UTCModDate) VALUES (?,?,?,?,?,0,1,1,'',0,45292.5)");
+  Insert fact(db,
+              "INSERT INTO FactTypeTable (FactTypeID, OwnerType, Name, Abbrev, GedcomTag, UseValue, UseDate,"
+              " UsePlace, Sentence, Flags, UTCModDate) VALUES (?,?,?,?,?,0,1,1,'',0,45292.5)");
   for (const FactTypeRow& type : kFactTypes)
     fact.integer(type.id).integer(type.ownerType).text(type.name).text(type.abbrev).text(type.tag).write();
 }
 
 void writePlaces(Database& db) {
-  Insert place(db, "INSERT INTO PlaceTable (PlaceID, PlaceType, Name, Abbrev, Normalized, Latitude, Longitude,"
-                   " LatLongExact, MasterID, Note, Reverse, fsID, anID, UTCModDate)"
-                   " VALUES (?,?,?,'',?,0,0,0,?,'',?,0,0,45292.5)");
+  Insert place(db,
+               "INSERT INTO PlaceTable (PlaceID, PlaceType, Name, Abbrev, Normalized, Latitude, Longitude,"
+               " LatLongExact, MasterID, Note, Reverse, fsID, anID, UTCModDate)"
+               " VALUES (?,?,?,'',?,0,0,0,?,'',?,0,0,45292.5)");
   struct Row {
     int id;
     int type;  // 0 place, 2 place detail
@@ -252,17 +256,26 @@ void writePlaces(Database& db) {
                       {TarnwickMill, 2, "Tarnwick Mill", "", Tarnwick},
                       {StPetersChurchyard, 2, "St Peter's Churchyard", "", 2}};
   for (const Row& row : rows)
-    place.integer(row.id).integer(row.type).text(row.name).text(row.type == 0 ? row.name : "").integer(row.master)
-        .text(row.reverse).write();
+    place.integer(row.id)
+        .integer(row.type)
+        .text(row.name)
+        .text(row.type == 0 ? row.name : "")
+        .integer(row.master)
+        .text(row.reverse)
+        .write();
 }
 
 void writeSources(Database& db) {
-  Insert source(db, "INSERT INTO SourceTable (SourceID, Name, RefNumber, ActualText, Comments, IsPrivate, TemplateID,"
-                    " Fields, UTCModDate) VALUES (?,?,?,'',?,0,0,'<Root><Fields/></Root>',45292.5)");
+  Insert source(db,
+                "INSERT INTO SourceTable (SourceID, Name, RefNumber, ActualText, Comments, IsPrivate, TemplateID,"
+                " Fields, UTCModDate) VALUES (?,?,?,'',?,0,0,'<Root><Fields/></Root>',45292.5)");
   // Source 5 (a family Bible) was deleted; one citation still names it.
   source.integer(1).text("1841 Census of England and Wales").text("HO107").text("Enumeration books").write();
   source.integer(2).text("1851 Census of England and Wales").text("HO107").text("Enumeration books").write();
-  source.integer(3).text("Parish register of St Mary, Tarnwick").text("PR 3/1").text("Baptisms, marriages, burials")
+  source.integer(3)
+      .text("Parish register of St Mary, Tarnwick")
+      .text("PR 3/1")
+      .text("Baptisms, marriages, burials")
       .write();
   source.integer(4).text("Ontario death registrations").text("RG 80-8").text("Microfilm copy").write();
 }
@@ -273,29 +286,31 @@ struct CitationRow {
   const char* page;
 };
 
-const CitationRow kCitations[] = {{1, 1, "Tarnwick, folio 12, page 3"},
-                                  {2, 2, "Tarnwick, folio 40, page 17"},
-                                  {3, 3, "Baptisms 1826, entry 41"},
-                                  {4, 3, "Marriages 1824, entry 9"},
-                                  {5, 4, "1899, registration 1207"},
-                                  {6, 5, "Family Bible, flyleaf"}};
+const CitationRow kCitations[] = {{1, 1, "Tarnwick, folio 12, page 3"}, {2, 2, "Tarnwick, folio 40, page 17"},
+                                  {3, 3, "Baptisms 1826, entry 41"},    {4, 3, "Marriages 1824, entry 9"},
+                                  {5, 4, "1899, registration 1207"},    {6, 5, "Family Bible, flyleaf"}};
 
 void writeCitations(Database& db) {
-  Insert citation(db, "INSERT INTO CitationTable (CitationID, SourceID, Comments, ActualText, RefNumber, Footnote,"
-                      " ShortFootnote, Bibliography, Fields, UTCModDate, CitationName)"
-                      " VALUES (?,?,'','','','','','',?,45292.5,?)");
+  Insert citation(db,
+                  "INSERT INTO CitationTable (CitationID, SourceID, Comments, ActualText, RefNumber, Footnote,"
+                  " ShortFootnote, Bibliography, Fields, UTCModDate, CitationName)"
+                  " VALUES (?,?,'','','','','','',?,45292.5,?)");
   for (const CitationRow& row : kCitations)
-    citation.integer(row.id).integer(row.source)
-        .blob(std::string("<Root><Fields><Field><Name>Page</Name><Value>") + row.page + "</Value></Field></Fields></Root>")
-        .text(row.page).write();
+    citation.integer(row.id)
+        .integer(row.source)
+        .blob(std::string("<Root><Fields><Field><Name>Page</Name><Value>") + row.page +
+              "</Value></Field></Fields></Root>")
+        .text(row.page)
+        .write();
 }
 
 class Events {
 public:
   explicit Events(Database& db)
-      : event(db, "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, FamilyID, PlaceID, SiteID, Date,"
-                  " SortDate, IsPrimary, IsPrivate, Proof, Status, Sentence, Details, Note, UTCModDate)"
-                  " VALUES (?,?,?,?,0,?,?,?,?,?,0,0,0,'',?,?,45292.5)") {}
+      : event(db,
+              "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, FamilyID, PlaceID, SiteID, Date,"
+              " SortDate, IsPrimary, IsPrivate, Proof, Status, Sentence, Details, Note, UTCModDate)"
+              " VALUES (?,?,?,?,0,?,?,?,?,?,0,0,0,'',?,?,45292.5)") {}
 
   // Returns the new event's number.
   int add(int type, int ownerType, int owner, int year, int month, int day, int place, int site,
@@ -312,16 +327,19 @@ private:
 };
 
 void writePersonsAndEvents(Database& db) {
-  Insert person(db, "INSERT INTO PersonTable (PersonID, UniqueID, Sex, ParentID, SpouseID, Color, Color1, Color2,"
-                    " Color3, Color4, Color5, Color6, Color7, Color8, Color9, Relate1, Relate2, Flags, Living,"
-                    " IsPrivate, Proof, Bookmark, Note, UTCModDate)"
-                    " VALUES (?,?,?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,0,?,0,0,0,?,45292.5)");
-  Insert name(db, "INSERT INTO NameTable (NameID, OwnerID, Surname, Given, Prefix, Suffix, Nickname, NameType,"
-                  " Date, SortDate, IsPrimary, IsPrivate, Proof, Sentence, Note, BirthYear, DeathYear, Display,"
-                  " Language, UTCModDate, SurnameMP, GivenMP, NicknameMP)"
-                  " VALUES (?,?,?,?,'','','',?,'',9223372036854775807,?,0,0,'','',?,?,0,'',45292.5,'','','')");
-  Insert link(db, "INSERT INTO CitationLinkTable (LinkID, CitationID, OwnerType, OwnerID, SortOrder, Quality,"
-                  " IsPrivate, Flags, UTCModDate) VALUES (?,?,?,?,0,'~~~',0,0,45292.5)");
+  Insert person(db,
+                "INSERT INTO PersonTable (PersonID, UniqueID, Sex, ParentID, SpouseID, Color, Color1, Color2,"
+                " Color3, Color4, Color5, Color6, Color7, Color8, Color9, Relate1, Relate2, Flags, Living,"
+                " IsPrivate, Proof, Bookmark, Note, UTCModDate)"
+                " VALUES (?,?,?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,0,?,0,0,0,?,45292.5)");
+  Insert name(db,
+              "INSERT INTO NameTable (NameID, OwnerID, Surname, Given, Prefix, Suffix, Nickname, NameType,"
+              " Date, SortDate, IsPrimary, IsPrivate, Proof, Sentence, Note, BirthYear, DeathYear, Display,"
+              " Language, UTCModDate, SurnameMP, GivenMP, NicknameMP)"
+              " VALUES (?,?,?,?,'','','',?,'',9223372036854775807,?,0,0,'','',?,?,0,'',45292.5,'','','')");
+  Insert link(db,
+              "INSERT INTO CitationLinkTable (LinkID, CitationID, OwnerType, OwnerID, SortOrder, Quality,"
+              " IsPrivate, Flags, UTCModDate) VALUES (?,?,?,?,0,'~~~',0,0,45292.5)");
   int linkId = 0;
   auto cite = [&](int citation, int ownerType, int owner) {
     link.integer(++linkId).integer(citation).integer(ownerType).integer(owner).write();
@@ -341,8 +359,15 @@ void writePersonsAndEvents(Database& db) {
     std::snprintf(uniqueId, sizeof uniqueId, "5A3F1C207E114B2A9C0D%016d", p.id);
     person.integer(p.id).text(uniqueId).integer(p.male ? 0 : 1).integer(parentFamily).integer(spouseFamily);
     person.integer(p.died ? 0 : 1).text(p.note).write();
-    name.integer(++nameId).integer(p.id).text(p.surname).text(p.given).integer(0).integer(1).integer(p.born)
-        .integer(p.died).write();
+    name.integer(++nameId)
+        .integer(p.id)
+        .text(p.surname)
+        .text(p.given)
+        .integer(0)
+        .integer(1)
+        .integer(p.born)
+        .integer(p.died)
+        .write();
 
     const int birth = events.add(1, 0, p.id, p.born, 1 + p.id % 12, 1 + (p.id * 7) % 28, p.bornAt,
                                  p.bornAt == Tarnwick ? TarnwickMill : NoSite, "", "");
@@ -357,7 +382,14 @@ void writePersonsAndEvents(Database& db) {
     if (p.id == 5) cite(5, 0, p.id);
   }
   // Ellen's married name.
-  name.integer(++nameId).integer(6).text("Ashworth").text("Ellen").integer(5).integer(0).integer(1830).integer(1901)
+  name.integer(++nameId)
+      .integer(6)
+      .text("Ashworth")
+      .text("Ellen")
+      .integer(5)
+      .integer(0)
+      .integer(1830)
+      .integer(1901)
       .write();
 
   for (const FamilyRow& f : kFamilies) {
@@ -365,8 +397,8 @@ void writePersonsAndEvents(Database& db) {
     if (f.id == 1) cite(4, 2, marriage);
   }
   for (const CensusRow& c : kCensus) {
-    const int census = events.add(c.type, 0, c.person, c.year, 6, 6, c.place, c.place == Tarnwick ? TarnwickMill : NoSite,
-                                  c.details, c.note);
+    const int census = events.add(c.type, 0, c.person, c.year, 6, 6, c.place,
+                                  c.place == Tarnwick ? TarnwickMill : NoSite, c.details, c.note);
     if (c.year == 1841 && c.person == 1) cite(1, 2, census);
     if (c.year == 1851 && c.person == 1) cite(2, 2, census);
   }
@@ -378,11 +410,13 @@ void writePersonsAndEvents(Database& db) {
 }
 
 void writeFamilies(Database& db) {
-  Insert family(db, "INSERT INTO FamilyTable (FamilyID, FatherID, MotherID, ChildID, HusbOrder, WifeOrder,"
-                    " IsPrivate, Proof, SpouseLabel, FatherLabel, MotherLabel, SpouseLabelStr, FatherLabelStr,"
-                    " MotherLabelStr, Note, UTCModDate) VALUES (?,?,?,0,0,0,0,0,0,0,0,'','','','',45292.5)");
-  Insert child(db, "INSERT INTO ChildTable (RecID, ChildID, FamilyID, RelFather, RelMother, ChildOrder, IsPrivate,"
-                   " ProofFather, ProofMother, Note, UTCModDate) VALUES (?,?,?,0,0,?,0,0,0,'',45292.5)");
+  Insert family(db,
+                "INSERT INTO FamilyTable (FamilyID, FatherID, MotherID, ChildID, HusbOrder, WifeOrder,"
+                " IsPrivate, Proof, SpouseLabel, FatherLabel, MotherLabel, SpouseLabelStr, FatherLabelStr,"
+                " MotherLabelStr, Note, UTCModDate) VALUES (?,?,?,0,0,0,0,0,0,0,0,'','','','',45292.5)");
+  Insert child(db,
+               "INSERT INTO ChildTable (RecID, ChildID, FamilyID, RelFather, RelMother, ChildOrder, IsPrivate,"
+               " ProofFather, ProofMother, Note, UTCModDate) VALUES (?,?,?,0,0,?,0,0,0,'',45292.5)");
   int childRec = 0;
   for (const FamilyRow& f : kFamilies) {
     family.integer(f.id).integer(f.father).integer(f.mother).write();

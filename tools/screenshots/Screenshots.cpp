@@ -154,7 +154,8 @@ void walkThrough(App& app, WalkThroughDialogs& dialogs) {
   window->pbExpTAB_Tilde->click();
   if (dialogs.messages.size() != 1 || !dialogs.messages.first().startsWith(QLatin1String("Export complete: ")))
     fail(QStringLiteral("the export said: ") + dialogs.messages.join(QStringLiteral(" | ")));
-  else saveMessage(dialogs.messages.first(), QStringLiteral("export-done.png"));
+  else
+    saveMessage(dialogs.messages.first(), QStringLiteral("export-done.png"));
   dialogs.messages.clear();
 
   // 5. Verify: the report of the tree's broken links.
@@ -164,8 +165,10 @@ void walkThrough(App& app, WalkThroughDialogs& dialogs) {
   QWidget* report = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->objectName() == QLatin1String("VerifyWindow") && top->isVisible()) report = top;
-  if (!report) fail(QStringLiteral("no verification window"));
-  else save(report, QStringLiteral("verify.png"));
+  if (!report)
+    fail(QStringLiteral("no verification window"));
+  else
+    save(report, QStringLiteral("verify.png"));
   if (report) report->close();
 
   // 6. Tools > Census Fix and Tools > Notes Cleanup (Born ... died).
@@ -182,7 +185,8 @@ void walkThrough(App& app, WalkThroughDialogs& dialogs) {
     notes.findChild<QPushButton*>(QStringLiteral("pbSearch"))->click();
     save(&notes, QStringLiteral("notes-cleanup.png"));
   }
-  if (!dialogs.messages.isEmpty()) fail(QStringLiteral("unexpected messages: ") + dialogs.messages.join(QStringLiteral(" | ")));
+  if (!dialogs.messages.isEmpty())
+    fail(QStringLiteral("unexpected messages: ") + dialogs.messages.join(QStringLiteral(" | ")));
 }
 }  // namespace
 

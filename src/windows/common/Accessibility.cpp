@@ -82,7 +82,8 @@ void prepareList(QAbstractItemView* view) {
   }
   if (!(view->focusPolicy() & Qt::TabFocus)) view->setFocusPolicy(Qt::StrongFocus);
   // In a grid nobody types into, Tab moves on; the arrow keys move between cells.
-  if (auto* table = qobject_cast<QTableView*>(view); table && table->editTriggers() == QAbstractItemView::NoEditTriggers)
+  if (auto* table = qobject_cast<QTableView*>(view);
+      table && table->editTriggers() == QAbstractItemView::NoEditTriggers)
     table->setTabKeyNavigation(false);
 }
 }  // namespace
