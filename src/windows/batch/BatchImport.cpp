@@ -6,6 +6,7 @@
 #include "windows/batch/BatchList.h"
 #include "windows/batch/BatchPairing.h"
 #include "windows/batch/BatchRun.h"
+#include "windows/common/Accessibility.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
 
@@ -80,6 +81,7 @@ BatchImport::BatchImport(const QStringList& tableNames, QWidget* parent) : QWidg
   connect(lbTableFile, &BatchList::dragLeft, this, &BatchImport::lbTableFile_DragExit);
   connect(lbTableFile, &BatchList::focusLost, this, &BatchImport::lbTableFile_FocusLost);
   connect(lbTableFile, &QTreeWidget::itemSelectionChanged, this, &BatchImport::lbTableFile_SelectionChanged);
+  nameForAccessibility(this);
 
   Event_Opening(tableNames);
 }

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/OpenDatabase.h"
+#include "windows/common/Accessibility.h"
 #include "windows/common/Anchors.h"
 #include "windows/common/RowStripes.h"
 #include "windows/main/FieldList.h"
@@ -121,6 +122,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   resize(kFrameSize.width(), kFrameSize.height() + (bar ? bar->sizeHint().height() : 0));
 
   Event_Opening();
+
+  // Named here: controls with no caption or heading of their own to read.
+  lbRecords->setAccessibleName(QStringLiteral("Records"));
+  lbOneLine->setAccessibleName(QStringLiteral("Record being edited"));
+  gbEnter->setAccessibleName(QStringLiteral("Record editor"));
+  nameForAccessibility(this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/OpenDatabase.h"
+#include "windows/common/Accessibility.h"
 #include "windows/common/Anchors.h"
 
 #include <QCheckBox>
@@ -43,6 +44,7 @@ PreferencesWindow::PreferencesWindow(QWidget* parent)
 
   stUnifuzzPath->setText(app().mUnifuzzPath);
   ckShowSplash->setChecked(app().mShowSplash);
+  nameForAccessibility(this);
 }
 
 void PreferencesWindow::buildControls() {

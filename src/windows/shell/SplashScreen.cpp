@@ -1,10 +1,12 @@
 #include "windows/shell/SplashScreen.h"
 
 #include "app/App.h"
+#include "windows/common/Accessibility.h"
 
 #include <QLabel>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& geometry, int pointSize, bool bold) {
@@ -50,6 +52,7 @@ SplashScreen::SplashScreen(QWidget* parent)
 
   lblVersion_Opening();
   Event_Opening();
+  nameForAccessibility(this);
 }
 
 void SplashScreen::Display() {
@@ -71,6 +74,12 @@ void SplashScreen::Event_Opening() {
   if (app().mUnifuzzPath.isEmpty())
     description += QStringLiteral(" Be sure to select your Unifuzz module before opening database.");
   lblDescription->setText(description);
+  // The reminder is read whole: where the system font needs more lines than
+  // the designed height holds, the label grows down towards the version.
+  const int needed = lblDescription->heightForWidth(lblDescription->width());
+  const int room = lblVersion->y() - lblDescription->y();
+  if (needed > lblDescription->height())
+    lblDescription->resize(lblDescription->width(), std::min(needed, room));
   lblCopyright->setText(QStringLiteral("Copyright \u00A9 The Tarnwick developers."));
 }
 

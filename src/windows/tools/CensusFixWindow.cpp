@@ -1,6 +1,7 @@
 #include "windows/tools/CensusFixWindow.h"
 
 #include "app/App.h"
+#include "windows/common/Accessibility.h"
 #include "windows/common/WaitCursor.h"
 #include "windows/tools/CensusFix.h"
 
@@ -57,6 +58,7 @@ CensusFixWindow::CensusFixWindow(QWidget* parent) : QDialog(parent) {
   setTabOrder(pbRESI, pbNote);
   connect(pbRESI, &QPushButton::clicked, this, &CensusFixWindow::pbRESI_Pressed);
   connect(pbNote, &QPushButton::clicked, this, &CensusFixWindow::pbNote_Pressed);
+  nameForAccessibility(this);
 
   Event_Opening();
 }

@@ -1,6 +1,7 @@
 #include "windows/tools/NotesCleanupWindow.h"
 
 #include "app/App.h"
+#include "windows/common/Accessibility.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
 #include "windows/common/WaitCursor.h"
@@ -95,6 +96,9 @@ NotesCleanupWindow::NotesCleanupWindow(QWidget* parent) : QDialog(parent) {
   setTabOrder(cbSources, pbCencel);
   setTabOrder(pbCencel, pbSearch);
   setTabOrder(pbSearch, lbNotes);
+  // Its headings appear with the first search; the list is named for what it shows.
+  lbNotes->setAccessibleName(QStringLiteral("Notes found"));
+  nameForAccessibility(this);
 
   Event_Opening();
 }

@@ -1,6 +1,7 @@
 #include "windows/verify/VerifyWindow.h"
 
 #include "app/App.h"
+#include "windows/common/Accessibility.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
 #include "windows/verify/IntegrityRunner.h"
@@ -52,6 +53,9 @@ VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
   setTabOrder(pbClose, pbSave);
   connect(pbClose, &QPushButton::clicked, this, &VerifyWindow::pbClose_Pressed);
   connect(pbSave, &QPushButton::clicked, this, &VerifyWindow::pbSave_Pressed);
+
+  lbVerify->setAccessibleName(QStringLiteral("Verification report"));
+  nameForAccessibility(this);
 
   resize(600, 400);
   layoutControls();

@@ -43,6 +43,10 @@ TEST_F(SplashTest, ShowsNameVersionAndTheReminderOnlyWithoutAModule) {
     EXPECT_EQ(splash.lblDescription->font().pointSize(), 18);
     EXPECT_EQ(splash.lblDescription->text(),
               s("Tarnwick Be sure to select your Unifuzz module before opening database."));
+    // The reminder fits its label, above the version.
+    QLabel* reminder = splash.lblDescription;
+    EXPECT_GE(reminder->height(), reminder->heightForWidth(reminder->width()));
+    EXPECT_LE(reminder->geometry().bottom(), splash.lblVersion->y());
     EXPECT_EQ(splash.lblVersion->text(), s("Version: 1.1.0"));
     EXPECT_FALSE(splash.lblCopyright->text().isEmpty());
     EXPECT_FALSE(splash.tmrSplash->isActive());

@@ -1,0 +1,16 @@
+# What `cmake --install BUILD --prefix PREFIX` puts where:
+#   PREFIX/bin/tarnwick                                    the application
+#   PREFIX/lib/tarnwick/rmnocase.so                        the RMNOCASE module, chosen once in Preferences
+#   PREFIX/share/tarnwick/Sample.rmtree                    the sample tree
+#   PREFIX/share/applications/tarnwick.desktop             the desktop menu entry
+#   PREFIX/share/icons/hicolor/scalable/apps/tarnwick.svg  its icon
+# The module lives in a folder of Tarnwick's own: it is a plug-in of the
+# application, not a library for other programs.
+
+install(TARGETS tarnwick RUNTIME DESTINATION bin)
+install(TARGETS rmnocase LIBRARY DESTINATION lib/tarnwick)
+install(FILES ${TARNWICK_SAMPLE_TREE} DESTINATION share/tarnwick)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/tarnwick.svg DESTINATION share/icons/hicolor/scalable/apps)
+
+# The desktop entry is written at install time (see InstallDesktopEntry.cmake).
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake)
