@@ -9,7 +9,7 @@
 using DatabaseMethods::quoteIdentifier;
 
 namespace {
-constexpr int kDefaultBusyTimeoutMs = 5000;
+int defaultBusyTimeoutMs = 5000;
 }
 
 RootsMagicDatabase::~RootsMagicDatabase() {
@@ -33,7 +33,7 @@ bool RootsMagicDatabase::connect(const QString& path) {
     return false;
   }
   sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, kDefaultBusyTimeoutMs);
+  sqlite3_busy_timeout(handle, defaultBusyTimeoutMs);
   // A double-quoted name that is not a column must be an error, never a string.
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -54,6 +54,8 @@ bool RootsMagicDatabase::connect(const QString& path) {
 void RootsMagicDatabase::setBusyTimeout(int milliseconds) {
   if (db) sqlite3_busy_timeout(db, milliseconds);
 }
+
+void RootsMagicDatabase::setDefaultBusyTimeout(int milliseconds) { defaultBusyTimeoutMs = milliseconds; }
 
 bool RootsMagicDatabase::loadModule(const QString& libraryPath) {
   if (!db) {
@@ -219,6 +221,8 @@ void RootsMagicDatabase::rollback() {
 
 bool RootsMagicDatabase::inTransaction() const { return db && !sqlite3_get_autocommit(db); }
 
+bool RootsMagicDatabase::isReadOnly() const { return db && sqlite3_db_readonly(db, "main") == 1; }
+
 void RootsMagicDatabase::remember(const Statement& statement) {
   remember(statement.failed(), statement.errorMessage());
 }
@@ -229,6 +233,12 @@ void RootsMagicDatabase::remember(bool failed, const QString& message) {
 }
 
 TransactionGuard::TransactionGuard(RootsMagicDatabase& database) : db(database) {
+  // SQLite begins a write transaction on a read-only file and refuses only
+  // its first write; a transaction that can write nothing is refused at once.
+  if (db.isReadOnly()) {
+    db.remember(true, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
+    return;
+  }
   active = db.sqlExecute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 

@@ -37,6 +37,8 @@ public:
   QString databaseFile() const { return file; }
   // How long a statement waits for another program's lock before failing.
   void setBusyTimeout(int milliseconds);
+  // The wait every later connect() starts with (5000 ms unless set).
+  static void setDefaultBusyTimeout(int milliseconds);
 
   // Loads an SQLite extension module with the entry point
   // sqlite3_extension_init. Loading is enabled only for this one statement.
@@ -70,8 +72,12 @@ public:
   qint64 lastRowID() const;
   bool inTransaction() const;
   void rollback();  // leaves error() and errorMessage() as they were
+  // True when the file was opened read-only (it, its folder or its file
+  // system cannot be written): every write fails.
+  bool isReadOnly() const;
 
 private:
+  friend class TransactionGuard;
   void remember(const Statement& statement);
   void remember(bool failed, const QString& message);
   sqlite3* db = nullptr;

@@ -204,6 +204,8 @@ ImportOutcome ImportRun::undone(ImportOutcome::Stop stop, const QString& message
 ImportOutcome importOpenFile(RootsMagicDatabase& db, const QString& table, const QString& path,
                              DelimitedVariant variant, const QStringList& mapping, const ProgressCallback& progress,
                              qsizetype blockSize, const QString& emptyFileMessage) {
+  // A named pipe or a device would be read until someone writes to it.
+  if (!QFileInfo(path).isFile()) return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::notARegularFile());
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotOpen(file.errorString()));

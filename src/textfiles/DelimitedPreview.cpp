@@ -27,6 +27,10 @@ DelimitedPreview previewDelimitedFile(const QString& path, DelimitedVariant vari
   if (path.isEmpty() || !info.exists() || info.isDir()) return preview;
 
   preview.outcome = DelimitedPreview::Outcome::Kept;
+  if (!info.isFile()) {  // a named pipe or a device: opening it may wait forever
+    preview.messages << ImportMessages::notARegularFile();
+    return preview;
+  }
   if (info.size() > ImportLimits::kLargestFile) {
     preview.messages << ImportMessages::fileTooLarge();
     return preview;

@@ -34,6 +34,8 @@ QString noFieldNames() { return QStringLiteral("pbImport@Action: Cannot figure o
 
 QString cannotOpen(const QString& reason) { return QStringLiteral("The file cannot be opened: ") + reason; }
 
+QString notARegularFile() { return cannotOpen(QStringLiteral("it is not a regular file")); }
+
 QString cannotRead(const QString& reason) { return QStringLiteral("The file cannot be read: ") + reason; }
 
 QString importationComplete() { return QStringLiteral("Importation complete"); }

@@ -14,6 +14,7 @@ QString lostLink();                     // the file to import is gone
 QString emptyBatchFile(const QString& name);
 QString noFieldNames();                 // the batch cannot read a table's columns
 QString cannotOpen(const QString& reason);
+QString notARegularFile();              // a named pipe, a device: never opened
 QString cannotRead(const QString& reason);
 QString importationComplete();          // the end of an import or a batch
 QString importCancelled();              // the single-file import, undone whole

@@ -1,0 +1,80 @@
+// Another program holds the tree's write lock: every write of the main
+// window and the batch window waits the busy timeout, then shows the
+// database's message; the screen still shows what the file holds, the typed
+// text stays in the editor, and nothing half-done is left in the table.
+
+#include "HostileTree.h"
+
+#include <QElapsedTimer>
+
+namespace {
+const QString kLocked = QStringLiteral("database is locked");
+
+struct LockedTree : HostileTree {};
+}  // namespace
+
+TEST_F(LockedTree, EveryWriteWaitsThenSaysTheTreeIsLockedAndChangesNothing) {
+  const QString path =
+      buildTree(s("CREATE TABLE Folk (Name TEXT, Born TEXT); INSERT INTO Folk VALUES ('Anna', '1850'), ('Bert', '1852');"));
+  startAndOpen(path);
+  choose(s("Folk"));
+  window->tpField->setCurrentIndex(3);
+  EXPECT_EQ(preview(window->pbImpTAB_Tilde, writeFile("folk.txt", "Cora\t1860~")),
+            QStringList{s("Only 1 record(s) in this file.")});
+  const QString batchFolder = folder.file(s("batch"));
+  ASSERT_TRUE(QDir().mkpath(batchFolder));
+  QFile batchFile(batchFolder + s("/folk"));
+  ASSERT_TRUE(batchFile.open(QIODevice::WriteOnly));
+  batchFile.write("Dora\t1870\xC2\xAC");
+  batchFile.close();
+  window->tpField->setCurrentIndex(1);
+  const QStringList before = rows(s("SELECT rowid, * FROM Folk"));
+
+  WriteLock lock(path);
+  ASSERT_TRUE(lock.held());
+
+  selectRow(0);
+  window->pbEdit->click();
+  type(1, s("Edited"));
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_EQ(press(window->pbAccept), QStringList{kLocked});
+  EXPECT_GE(waited.elapsed(), kBusyMs);
+  EXPECT_EQ(oneLine().at(1), s("Edited"));
+  EXPECT_TRUE(window->gbEnter->isEnabled());
+  EXPECT_EQ(gridRow(0), (QStringList{s("1"), s("Anna"), s("1850")}));
+
+  window->pbNewRecord->click();
+  type(1, s("New"));
+  EXPECT_EQ(press(window->pbAccept), QStringList{kLocked});
+  EXPECT_EQ(oneLine().at(1), s("New"));
+  EXPECT_EQ(grid().rowCount(), 2);
+  window->pbCancel->click();
+
+  selectRow(1);
+  EXPECT_EQ(press(window->pbDelete), QStringList{kLocked});
+  dialogs->answerOk();
+  EXPECT_EQ(press(window->pbDeleteAll),
+            (QStringList{s("Do you really want to delete all the records from this table?"), kLocked}));
+  EXPECT_EQ(gridColumn(1), (QStringList{s("Anna"), s("Bert")}));
+  EXPECT_EQ(window->stNumRecords->text(), s("2 records"));
+
+  EXPECT_EQ(press(window->pbDoImport), QStringList{s("The import could not start: ") + kLocked});
+  EXPECT_TRUE(window->pbDoImport->isEnabled());
+  EXPECT_EQ(sampleColumn(1), (QStringList{s("Cora"), s("1860")}));
+
+  openBatch();
+  chooseBatchFolder(batchFolder);
+  pair(s("Folk"), s("folk"));
+  EXPECT_EQ(press(batch->pbImport), QStringList{s("folk: The import could not start: ") + kLocked});
+  EXPECT_TRUE(batch);
+  EXPECT_EQ(listed(batch->lbTableFile, 1).at(listed(batch->lbTableFile, 0).indexOf(s("Folk"))), s("folk"));
+
+  lock.release();
+  EXPECT_EQ(rows(s("SELECT rowid, * FROM Folk")), before);
+  EXPECT_FALSE(application.rsqlDB->inTransaction());
+  // Once the other program lets go, the same steps go through.
+  EXPECT_EQ(press(batch->pbImport), QStringList{s("Importation complete")});
+  EXPECT_EQ(press(window->pbDoImport), QStringList{s("Importation complete")});
+  EXPECT_EQ(rows(s("SELECT Name FROM Folk")), (QStringList{s("Anna"), s("Bert"), s("Dora"), s("Cora")}));
+}
