@@ -40,14 +40,15 @@ TEST_F(DamagedPage, TheGridShowsWhatItCouldReadAndExportsLeaveNoHalfFile) {
   ASSERT_GT(damageMiddlePage(tree.path(), root, pageSize), 0);
 
   startAndOpen(tree.path());
-  dialogs->messages.clear();
+  EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
   choose(s("EventTable"));
   EXPECT_EQ(dialogs->messages, QStringList{s("database disk image is malformed")});
   const int shown = grid().rowCount();
   EXPECT_GT(shown, 0);
   EXPECT_LT(shown, events);
   EXPECT_EQ(gridRow(shown - 1).at(0), QString::number(shown));  // the rows before the damage, in order
-  EXPECT_TRUE(window->stNumRecords->text().startsWith(QLocale().toString(shown))) << window->stNumRecords->text().toStdString();
+  // The table's index still counts every record: the label says how many of them the grid holds.
+  EXPECT_EQ(window->stNumRecords->text(), QLocale().toString(shown) + s(" of ") + QLocale().toString(events));
 
   // An older export of the same name stays as it was, and nothing else is left.
   for (const ExportButton& b : exportButtons()) {
