@@ -39,17 +39,41 @@ struct ExportOutput : HostileTree {
 };
 }  // namespace
 
-TEST_F(ExportOutput, AFileWhereTheExportFolderShouldBeIsReported) {
+// A file where a folder should be, or a folder where the file should be:
+// each export says which and why, and leaves what was there alone.
+TEST_F(ExportOutput, WhatStandsInTheWayOfAnExportIsReported) {
   startAndOpen(buildTree(s(kFolk)));
   choose(s("Folk"));
-  const QString blocker = exports.write(s("blocked"), "not a folder");
-  setExportRoot(blocker + s("/ExportedData"));
+  const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+  const auto putFile = [](const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("in the way");
+  };
   for (const ExportButton& b : exportButtons()) {
-    EXPECT_EQ(press(b.button), QStringList{s("Cannot create the folder ") + QDir::toNativeSeparators(exportsRoot) +
-                                           s(": Not a directory")})
-        << b.folder;
+    SCOPED_TRACE(b.folder);
+    QDir(exports.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(exports.path()));
+
+    setExportRoot(exports.file(s("file/ExportedData")));  // a file above the export folder
+    putFile(exports.file(s("file")));
+    EXPECT_EQ(press(b.button), QStringList{s("Cannot create the folder ") + native(exportsRoot) + s(": Not a directory")});
+
+    setExportRoot(exports.file(s("ExportedData")));  // a file named like the variant's folder
+    ASSERT_TRUE(QDir().mkpath(exportsRoot));
+    putFile(exportFolder(b));
+    EXPECT_EQ(press(b.button), QStringList{s("Cannot create the folder ") + native(exportFolder(b)) +
+                                           s(": a file of that name is in the way")});
+    EXPECT_EQ(fileBytes(exportFolder(b)), QByteArray("in the way"));
+
+    QFile::remove(exportFolder(b));  // a folder named like the export file
+    ASSERT_TRUE(QDir().mkpath(exportPath(b, s("Folk")) + s("/inside")));
+    const QStringList shown = press(b.button);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(s("Cannot create the file ") + native(exportPath(b, s("Folk"))) + s(": ")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(QFileInfo(exportPath(b, s("Folk")) + s("/inside")).isDir());
   }
-  EXPECT_EQ(fileBytes(blocker), QByteArray("not a folder"));
 }
 
 TEST_F(ExportOutput, AFolderThatCannotBeWrittenIsReportedAndOlderExportsStay) {
