@@ -78,6 +78,9 @@ public:
 
 private:
   friend class TransactionGuard;
+  // Runs an UPDATE or DELETE meant for one record; one that would change
+  // none or several changes nothing and fails.
+  bool changeOneRecord(const QString& sql, const SqlValues& values);
   void remember(const Statement& statement);
   void remember(bool failed, const QString& message);
   sqlite3* db = nullptr;

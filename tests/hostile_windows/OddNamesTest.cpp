@@ -121,3 +121,27 @@ TEST_F(OddNames, EveryStepWorksOnTablesAndColumnsWithOddNames) {
     delete batch.data();
   }
 }
+
+// A column named rowid takes the name from the row id: the grid shows the
+// column, and an edit or a delete that would reach every record holding the
+// same value changes nothing and says so.
+TEST_F(OddNames, AColumnNamedRowidNeverLetsAnEditOrADeleteReachSeveralRecords) {
+  startAndOpen(buildTree(s("CREATE TABLE R (rowid INTEGER, name TEXT);"
+                           "INSERT INTO R VALUES (7, 'A'), (7, 'B'), (8, 'C');")));
+  choose(s("R"));
+  EXPECT_EQ(gridColumn(0), (QStringList{s("7"), s("7"), s("8")}));
+  const QString several = s("The rowid names more than one record here, so nothing was changed.");
+
+  selectRow(0);
+  EXPECT_EQ(press(window->pbDelete), QStringList{several});
+  window->pbEdit->click();
+  type(2, s("changed"));
+  EXPECT_EQ(press(window->pbAccept), QStringList{several});
+  EXPECT_EQ(rows(s("SELECT name FROM R")), (QStringList{s("A"), s("B"), s("C")}));
+  EXPECT_FALSE(application.rsqlDB->inTransaction());
+
+  window->pbCancel->click();
+  selectRow(2);  // a value of its own: that record alone
+  EXPECT_EQ(press(window->pbDelete), QStringList());
+  EXPECT_EQ(rows(s("SELECT name FROM R")), (QStringList{s("A"), s("B")}));
+}
