@@ -13,17 +13,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-WriteLock::WriteLock(const QString& path) {
+LockHolder::LockHolder(const QString& path, const char* sql) {
   if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     db = nullptr;
   }
 }
 
-WriteLock::~WriteLock() { release(); }
+LockHolder::~LockHolder() { release(); }
 
-void WriteLock::release() {
+void LockHolder::release() {
   if (!db) return;
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);

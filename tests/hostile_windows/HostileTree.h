@@ -167,14 +167,16 @@ struct HostileTree : DataTab {
   }
 };
 
-// Another program's connection to the tree holding its write lock, as an
-// open BEGIN IMMEDIATE does, until release() or the end of the scope.
-class WriteLock {
+// Another program's connection to the tree, holding the lock that `sql`
+// takes (BEGIN IMMEDIATE: the write lock; BEGIN and a SELECT: a read lock
+// that keeps any write from being saved) until release() or the end of the
+// scope.
+class LockHolder {
 public:
-  explicit WriteLock(const QString& path);
-  ~WriteLock();
-  WriteLock(const WriteLock&) = delete;
-  WriteLock& operator=(const WriteLock&) = delete;
+  LockHolder(const QString& path, const char* sql);
+  ~LockHolder();
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
   bool held() const { return db != nullptr; }
   void release();
 

@@ -1,7 +1,8 @@
-// Another program holds the tree's write lock: every write of the main
-// window and the batch window waits the busy timeout, then shows the
-// database's message; the screen still shows what the file holds, the typed
-// text stays in the editor, and nothing half-done is left in the table.
+// Another program holds the tree's write lock, or reads it in a transaction
+// of its own so that no write can be saved: every write of the main window
+// and the batch window waits the busy timeout, then shows the database's
+// message; the screen still shows what the file holds, the typed text stays
+// in the editor, and nothing half-done is left in the table.
 
 #include "HostileTree.h"
 
@@ -10,10 +11,23 @@
 namespace {
 const QString kLocked = QStringLiteral("database is locked");
 
-struct LockedTree : HostileTree {};
+struct LockedTree : HostileTree {
+  // lockSql is what the other program runs and keeps open; importStop what
+  // an import says when it meets that lock.
+  void everyWriteMeetsTheLock(const char* lockSql, const QString& importStop);
+};
 }  // namespace
 
-TEST_F(LockedTree, EveryWriteWaitsThenSaysTheTreeIsLockedAndChangesNothing) {
+TEST_F(LockedTree, AWriteLockMakesEveryWriteWaitThenSayTheTreeIsLocked) {
+  everyWriteMeetsTheLock("BEGIN IMMEDIATE", s("The import could not start: ") + kLocked);
+}
+
+TEST_F(LockedTree, AReaderThatKeepsTheFileMakesEveryWriteWaitThenSayTheTreeIsLocked) {
+  everyWriteMeetsTheLock("BEGIN; SELECT COUNT(*) FROM Folk",
+                         s("The import could not be saved, so nothing was imported: ") + kLocked);
+}
+
+void LockedTree::everyWriteMeetsTheLock(const char* lockSql, const QString& importStop) {
   const QString path =
       buildTree(s("CREATE TABLE Folk (Name TEXT, Born TEXT); INSERT INTO Folk VALUES ('Anna', '1850'), ('Bert', '1852');"));
   startAndOpen(path);
@@ -30,7 +44,7 @@ TEST_F(LockedTree, EveryWriteWaitsThenSaysTheTreeIsLockedAndChangesNothing) {
   window->tpField->setCurrentIndex(1);
   const QStringList before = rows(s("SELECT rowid, * FROM Folk"));
 
-  WriteLock lock(path);
+  LockHolder lock(path, lockSql);
   ASSERT_TRUE(lock.held());
 
   selectRow(0);
@@ -59,14 +73,14 @@ TEST_F(LockedTree, EveryWriteWaitsThenSaysTheTreeIsLockedAndChangesNothing) {
   EXPECT_EQ(gridColumn(1), (QStringList{s("Anna"), s("Bert")}));
   EXPECT_EQ(window->stNumRecords->text(), s("2 records"));
 
-  EXPECT_EQ(press(window->pbDoImport), QStringList{s("The import could not start: ") + kLocked});
+  EXPECT_EQ(press(window->pbDoImport), QStringList{importStop});
   EXPECT_TRUE(window->pbDoImport->isEnabled());
   EXPECT_EQ(sampleColumn(1), (QStringList{s("Cora"), s("1860")}));
 
   openBatch();
   chooseBatchFolder(batchFolder);
   pair(s("Folk"), s("folk"));
-  EXPECT_EQ(press(batch->pbImport), QStringList{s("folk: The import could not start: ") + kLocked});
+  EXPECT_EQ(press(batch->pbImport), QStringList{s("folk: ") + importStop});
   EXPECT_TRUE(batch);
   EXPECT_EQ(listed(batch->lbTableFile, 1).at(listed(batch->lbTableFile, 0).indexOf(s("Folk"))), s("folk"));
 

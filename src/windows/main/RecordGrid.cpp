@@ -10,9 +10,9 @@
 #include "windows/main/RecordGridModel.h"
 #include "windows/main/RecordGridView.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -93,9 +93,9 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
   // The grid keeps what it showed unless the records can be read.
   Statement records = db.prepare(DatabaseMethods::rsSQL_GetAllRecords(table));
   if (records.failed()) {
+    app().dialogs().message(QStringLiteral("DisplayRecords: Cannot get the records in the table ") + table);
     // Then why, in the database's words ("no such column: rowid" for a table
     // without rowid, "database is locked", ...).
-    app().dialogs().message(QStringLiteral("DisplayRecords: Cannot get the records in the table ") + table);
     app().dialogs().message(records.errorMessage());
     return;
   }
