@@ -2,7 +2,8 @@
 // The main window driven as a user drives it, against trees and files that
 // fight back: exports into a folder of the test's own, previews and imports
 // through the Import tab, the batch window with real drops, another program
-// holding the tree's write lock, and a tree that cannot be written.
+// holding a lock on the tree, a folder that cannot be written and a file
+// size limit that stands for a full disk.
 
 #include "../windows/main/DataTab.h"
 #include "QtPrinters.h"
@@ -24,8 +25,7 @@
 
 struct sqlite3;
 
-// A text of `bytes` UTF-8 bytes, for SQL: the file name of an export may be
-// no longer than 255 bytes.
+// The length of a text in UTF-8 bytes, the measure of a file name.
 inline int utf8Bytes(const QString& text) { return int(text.toUtf8().size()); }
 
 inline QByteArray fileBytes(const QString& path) {
@@ -72,8 +72,8 @@ struct HostileTree : DataTab {
     setExportRootForTesting(root);
   }
 
-  // Builds family.rmtree with what `sql` makes, lets `change` alter the
-  // closed file, starts the program and opens the tree on the Data tab.
+  // Builds family.rmtree with what `sql` makes and closes it; startAndOpen
+  // starts the program and opens a tree on the Data tab.
   QString buildTree(const QString& sql) {
     RootsMagicFixture tree(folder.file(s("family.rmtree")));
     tree.exec(sql);
@@ -131,6 +131,14 @@ struct HostileTree : DataTab {
   }
 
   // ---- Batch window -------------------------------------------------------
+  // Makes the folder `dir` holding one file; gives the folder's path.
+  static QString folderWithFile(const QString& dir, const QString& name, const QByteArray& bytes) {
+    EXPECT_TRUE(QDir().mkpath(dir));
+    QFile file(dir + QLatin1Char('/') + name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return dir;
+  }
   void openBatch() {
     window->pbBatch->click();
     batch = window->findChild<BatchImport*>();

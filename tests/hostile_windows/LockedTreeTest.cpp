@@ -35,12 +35,7 @@ void LockedTree::everyWriteMeetsTheLock(const char* lockSql, const QString& impo
   window->tpField->setCurrentIndex(3);
   EXPECT_EQ(preview(window->pbImpTAB_Tilde, writeFile("folk.txt", "Cora\t1860~")),
             QStringList{s("Only 1 record(s) in this file.")});
-  const QString batchFolder = folder.file(s("batch"));
-  ASSERT_TRUE(QDir().mkpath(batchFolder));
-  QFile batchFile(batchFolder + s("/folk"));
-  ASSERT_TRUE(batchFile.open(QIODevice::WriteOnly));
-  batchFile.write("Dora\t1870\xC2\xAC");
-  batchFile.close();
+  const QString batchFolder = folderWithFile(folder.file(s("batch")), s("folk"), "Dora\t1870\xC2\xAC");
   window->tpField->setCurrentIndex(1);
   const QStringList before = rows(s("SELECT rowid, * FROM Folk"));
 

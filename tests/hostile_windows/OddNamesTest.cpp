@@ -44,13 +44,8 @@ struct OddNames : HostileTree {
 
 TEST_F(OddNames, EveryStepWorksOnTablesAndColumnsWithOddNames) {
   startAndOpen(buildTree(createOddTables()));
-  const QString batchFolder = folder.file(s("batch"));
-  ASSERT_TRUE(QDir().mkpath(batchFolder));
   const QString batchFile = QString::fromUtf8("семья; 'b' \"q\"");
-  QFile batchBytes(batchFolder + QLatin1Char('/') + batchFile);
-  ASSERT_TRUE(batchBytes.open(QIODevice::WriteOnly));
-  batchBytes.write("c1\tc2\tc3\xC2\xAC");
-  batchBytes.close();
+  const QString batchFolder = folderWithFile(folder.file(s("batch")), batchFile, "c1\tc2\tc3\xC2\xAC");
   const QString importFile = writeFile("import", "i1\ti2\ti3~");
 
   for (const QString& table : oddTables()) {

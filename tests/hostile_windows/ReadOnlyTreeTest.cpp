@@ -15,12 +15,7 @@ struct ReadOnlyTree : HostileTree {};
 TEST_F(ReadOnlyTree, BrowsingExportAndVerifyWorkAndEveryWriteSaysWhy) {
   TempFolder files;  // the import files, where they can be written
   const QString importFile = files.write(s("folk.txt"), "Cora\t1860~");
-  const QString batchFolder = files.file(s("batch"));
-  ASSERT_TRUE(QDir().mkpath(batchFolder));
-  QFile batchFile(batchFolder + s("/folk"));
-  ASSERT_TRUE(batchFile.open(QIODevice::WriteOnly));
-  batchFile.write("Dora\t1870\xC2\xAC");
-  batchFile.close();
+  const QString batchFolder = folderWithFile(files.file(s("batch")), s("folk"), "Dora\t1870\xC2\xAC");
   buildTree(s("CREATE TABLE Folk (Name TEXT, Born TEXT); INSERT INTO Folk VALUES ('Anna', '1850'), ('Bert', '1852');"
               "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, FamilyID, PlaceID, SiteID)"
               " VALUES (119, 919, 0, 1, 0, 0, 0);"));
