@@ -198,25 +198,38 @@ bool RootsMagicDatabase::updateRecord(const QString& table, qint64 rowid, const 
     bound.push_back(value);
   }
   bound.push_back(rowid);
-  const bool ok = sqlExecute(QStringLiteral("UPDATE ") + quoteIdentifier(table) + QStringLiteral(" SET ") +
-                                 assignments.join(QStringLiteral(", ")) +
-                                 QStringLiteral(" WHERE rowid = ?%1").arg(bound.size()),
-                             bound);
-  if (ok && sqlite3_changes(db) == 0) {
-    remember(true, QStringLiteral("The record no longer exists in the table."));
-    return false;
-  }
-  return ok;
+  return changeOneRecord(QStringLiteral("UPDATE ") + quoteIdentifier(table) + QStringLiteral(" SET ") +
+                             assignments.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE rowid = ?%1").arg(bound.size()),
+                         bound);
 }
 
 bool RootsMagicDatabase::deleteRecord(const QString& table, qint64 rowid) {
-  const bool ok =
-      sqlExecute(QStringLiteral("DELETE FROM ") + quoteIdentifier(table) + QStringLiteral(" WHERE rowid = ?1"), {rowid});
-  if (ok && sqlite3_changes(db) == 0) {
-    remember(true, QStringLiteral("The record no longer exists in the table."));
-    return false;
+  return changeOneRecord(QStringLiteral("DELETE FROM ") + quoteIdentifier(table) + QStringLiteral(" WHERE rowid = ?1"),
+                         {rowid});
+}
+
+bool RootsMagicDatabase::changeOneRecord(const QString& sql, const SqlValues& values) {
+  // A column of the table may itself be named rowid, and then "rowid" means
+  // that column, whose values need not be unique: a change that would reach
+  // more than one record is undone.
+  const bool outerTransaction = inTransaction();
+  if (!sqlExecute(QStringLiteral("SAVEPOINT one_record"))) return false;
+  bool ok = sqlExecute(sql, values);
+  const qint64 changed = ok ? sqlite3_changes64(db) : 0;
+  if (ok && changed != 1) {
+    remember(true, changed == 0 ? QStringLiteral("The record no longer exists in the table.")
+                                : QStringLiteral("The rowid names more than one record here, so nothing was changed."));
+    ok = false;
   }
-  return ok;
+  if (!ok) Statement(db, QStringLiteral("ROLLBACK TO one_record"), {}).run();
+  Statement release(db, QStringLiteral("RELEASE one_record"), {});
+  if (release.run()) return ok;
+  // Releasing the outermost savepoint commits; a commit that failed (a
+  // reader kept the file) leaves nothing half done.
+  if (ok) remember(release);
+  if (!outerTransaction) rollback();
+  return false;
 }
 
 bool RootsMagicDatabase::commit() {

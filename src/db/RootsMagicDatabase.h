@@ -85,6 +85,9 @@ public:
   void rollback();  // leaves error() and errorMessage() as they were
 
 private:
+  // Runs an UPDATE or DELETE meant for one record; one that would change
+  // none or several changes nothing and fails.
+  bool changeOneRecord(const QString& sql, const SqlValues& values);
   void remember(const Statement& statement);
   void remember(bool failed, const QString& message);
   sqlite3* db = nullptr;

@@ -6,7 +6,19 @@
 
 #include <QDir>
 
-QString exportRoot() { return QDir(applicationFolder()).filePath(QStringLiteral("ExportedData")); }
+namespace {
+std::optional<QString>& rootForTesting() {
+  static std::optional<QString> root;
+  return root;
+}
+}  // namespace
+
+QString exportRoot() {
+  if (rootForTesting()) return *rootForTesting();
+  return QDir(applicationFolder()).filePath(QStringLiteral("ExportedData"));
+}
+
+void setExportRootForTesting(std::optional<QString> root) { rootForTesting() = std::move(root); }
 
 void runExport(QWidget* parent, const QString& table,
                const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable) {

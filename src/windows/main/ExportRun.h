@@ -12,11 +12,15 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 // The folder "ExportedData" in the folder that contains the application.
 QString exportRoot();
+// Tests put the exports elsewhere (a folder of their own, one that cannot be
+// written); std::nullopt restores the folder beside the application.
+void setExportRootForTesting(std::optional<QString> root);
 
 void runExport(QWidget* parent, const QString& table,
                const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable);

@@ -128,6 +128,9 @@ private:
   void setUpRecordEditor();
   void setUpRecordDeletion();
   void shapeRecordLists(const QStringList& headings);
+  // Empties the grid and the editor and forgets their table: the file they
+  // came from was closed.
+  void forgetRecords();
   int selectedRecordRow() const;
   QStringList oneLineTexts() const;
   void finishOneLineEdit();

@@ -298,6 +298,7 @@ void MainWindow::pbOpen_Pressed() {
 void MainWindow::showOpenedDatabase() {
   stDatabaseName->setText(QFileInfo(app().rsqlDB->databaseFile()).fileName() + QStringLiteral(" Version ") +
                           versionText(app().rmVersion) + QStringLiteral(" St Version ") + app().stVersion);
+  forgetRecords();
   DisplayTables();
   keepCurrentTableOnlyIfListed();
   DisplayTableColumns();
@@ -317,9 +318,8 @@ void MainWindow::clearAfterFailedOpen() {
   // file that would not connect there is nothing left to check.
   if (!app().rsqlDB->isConnected()) pbVerify->setEnabled(false);
   for (QTreeWidget* list : {lbTable, lbFieldExport, lbFieldImport, lbSample, lbSchema, lbSortField}) list->clear();
-  lbOneLine->setRowCount(0);
+  forgetRecords();
   lbOneLine->setHorizontalHeaderLabels({QString()});
-  if (QAbstractItemModel* records = lbRecords->model()) records->removeRows(0, records->rowCount());
 }
 
 void MainWindow::pbVerify_Pressed() { openVerifyWindow(this); }

@@ -32,14 +32,17 @@ void MainWindow::pbDelete_Pressed() {
 }
 
 void MainWindow::pbDeleteAll_Pressed() {
-  if (recordsTable.isEmpty()) return;
+  // "This table" is the one the user chose and the window names, even when
+  // the grid could not show it and still holds the rows of the one before.
+  if (CurrentTable.isEmpty()) return;
   if (!app().dialogs().confirm(QStringLiteral("Do you really want to delete all the records from this table?"))) return;
   RootsMagicDatabase& db = *app().rsqlDB;
-  if (!db.sqlExecute(DatabaseMethods::rsSQL_DeleteAllRecords(recordsTable)) || !db.commit()) {
+  if (!db.sqlExecute(DatabaseMethods::rsSQL_DeleteAllRecords(CurrentTable)) || !db.commit()) {
     app().dialogs().message(db.errorMessage());
     return;
   }
   BlankOutOneLine();
+  if (recordsTable != CurrentTable) return;  // the rows shown are another table's, and still there
   recordsModel->clear();
   stNumRecords->clear();
 }

@@ -12,12 +12,14 @@
 
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 // Hands Tab to the window, whether a cell is being typed into (the event then
@@ -28,6 +30,19 @@ public:
   OneLineDelegate(QTableWidget* list, std::function<bool(int key)> keyDown)
       : RowStripeDelegate(list), list(list), keyDown(std::move(keyDown)) {
     list->installEventFilter(this);
+  }
+
+  // A cell's editor takes the whole text, however long: a line edit's usual
+  // limit would cut a long note to 32,767 characters. A cell the user only
+  // passed through (Tab) keeps its text exactly as it was loaded.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = RowStripeDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
+    return editor;
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (const auto* line = qobject_cast<QLineEdit*>(editor); line && !line->isModified()) return;
+    RowStripeDelegate::setModelData(editor, model, index);
   }
 
 protected:

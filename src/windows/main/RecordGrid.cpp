@@ -10,6 +10,7 @@
 #include "windows/main/RecordGridModel.h"
 #include "windows/main/RecordGridView.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -93,6 +94,9 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
   Statement records = db.prepare(DatabaseMethods::rsSQL_GetAllRecords(table));
   if (records.failed()) {
     app().dialogs().message(QStringLiteral("DisplayRecords: Cannot get the records in the table ") + table);
+    // Then why, in the database's words ("no such column: rowid" for a table
+    // without rowid, "database is locked", ...).
+    app().dialogs().message(records.errorMessage());
     return;
   }
   // Counted first, so that the progress can say how far the reading got.
@@ -119,6 +123,20 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
   stNumRecords->setText(outcome == RecordGridModel::FillOutcome::Complete ? recordCountText(shown)
                                                                           : partialCountText(shown, total));
   if (outcome == RecordGridModel::FillOutcome::Failed) app().dialogs().message(records.errorMessage());
+}
+
+void MainWindow::forgetRecords() {
+  // Rows of a file that is no longer open must never be edited or deleted
+  // in the one that replaced it, where the same rowid is another record.
+  recordsModel->clear();
+  recordsTable.clear();
+  recordsFields.clear();
+  loadedRow.clear();
+  editingRow = -1;
+  lbOneLine->setRowCount(0);
+  gbEnter->setEnabled(false);
+  lbRecords->setEnabled(true);
+  stNumRecords->clear();
 }
 
 void MainWindow::shapeRecordLists(const QStringList& headings) {

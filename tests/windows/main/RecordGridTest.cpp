@@ -148,7 +148,8 @@ TEST_F(RecordGrid, ATableWithoutRowidCannotBeShownAndTheGridKeepsItsTable) {
       s(kKin) + s("CREATE TABLE Pairs (A TEXT PRIMARY KEY, B) WITHOUT ROWID; INSERT INTO Pairs VALUES ('x', 1);"),
       s("Kin"));
   choose(s("Pairs"));
-  EXPECT_EQ(dialogs->messages, QStringList{s("DisplayRecords: Cannot get the records in the table Pairs")});
+  EXPECT_EQ(dialogs->messages, (QStringList{s("DisplayRecords: Cannot get the records in the table Pairs"),
+                                            s("no such column: rowid")}));
   EXPECT_EQ(window->CurrentTable, s("Pairs"));
   EXPECT_EQ(grid().rowCount(), 3);
   EXPECT_EQ(gridHeadings().at(1), s("Code"));
@@ -157,7 +158,7 @@ TEST_F(RecordGrid, ATableWithoutRowidCannotBeShownAndTheGridKeepsItsTable) {
 
   selectRow(0);
   window->pbDelete->click();
-  EXPECT_EQ(dialogs->messages.size(), 1);
+  EXPECT_EQ(dialogs->messages.size(), 2);
   EXPECT_EQ(sqlColumn(s("SELECT Code FROM Kin")), (QStringList{s("7"), s("12")}));
   EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Pairs")), s("1"));
 }
