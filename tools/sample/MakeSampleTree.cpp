@@ -20,6 +20,8 @@
 // Written with the SQLite C API directly, in one transaction, with the
 // RMNOCASE module loaded so the name indexes are built in its order.
 
+#include "TreeWriter.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -30,85 +32,14 @@
 #include <string>
 
 namespace {
-class Database {
-public:
-  explicit Database(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-      fail("cannot create " + path);
-  }
-  ~Database() { sqlite3_close(db); }
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
-
-  void loadModule(const std::string& path) {
-    sqlite3_enable_load_extension(db, 1);
-    char* error = nullptr;
-    if (sqlite3_load_extension(db, path.c_str(), "sqlite3_extension_init", &error) != SQLITE_OK)
-      fail("cannot load " + path + ": " + (error ? error : ""));
-    sqlite3_enable_load_extension(db, 0);
-  }
-  void exec(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-      fail(std::string(error ? error : "error") + " in: " + sql.substr(0, 120));
-  }
-  sqlite3* handle() const { return db; }
-  [[noreturn]] void fail(const std::string& message) const {
-    std::fprintf(stderr, "make_sample_tree: %s (%s)\n", message.c_str(), db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-  }
-
-private:
-  sqlite3* db = nullptr;
-};
-
-// One prepared INSERT; values are bound by position, then the row is written.
-class Insert {
-public:
-  Insert(Database& database, const char* sql) : database(database) {
-    if (sqlite3_prepare_v2(database.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK) database.fail(sql);
-  }
-  ~Insert() { sqlite3_finalize(stmt); }
-  Insert(const Insert&) = delete;
-  Insert& operator=(const Insert&) = delete;
-
-  Insert& integer(std::int64_t value) {
-    sqlite3_bind_int64(stmt, ++column, value);
-    return *this;
-  }
-  Insert& text(const std::string& value) {
-    sqlite3_bind_text(stmt, ++column, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Insert& blob(const std::string& value) {
-    sqlite3_bind_blob(stmt, ++column, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  void write() {
-    if (sqlite3_step(stmt) != SQLITE_DONE) database.fail("insert failed");
-    sqlite3_reset(stmt);
-    column = 0;
-  }
-
-private:
-  Database& database;
-  sqlite3_stmt* stmt = nullptr;
-  int column = 0;
-};
+using treewriter::Database;
+using treewriter::Insert;
+using treewriter::readFile;
+using treewriter::rmDate;
+using treewriter::sortDate;
 
 // Every row's UTCModDate is the same, 45292.5 (1 January 2024), so the file
 // is the same on every run.
-
-// RootsMagic's date text and sort key for a year, month and day.
-std::string rmDate(int year, int month, int day) {
-  char text[64];
-  std::snprintf(text, sizeof text, "D.+%04d%02d%02d..+00000000..", year, month, day);
-  return text;
-}
-
-std::int64_t sortDate(int year, int month, int day) {
-  return (std::int64_t(year + 10000) << 49) + (std::int64_t(month) << 45) + (std::int64_t(day) << 39) + 0x1FFFFFFFFFll;
-}
 
 // ---- The family ------------------------------------------------------------
 
@@ -208,12 +139,6 @@ const FactTypeRow kFactTypes[] = {{1, 0, "Birth", "Birth", "BIRT"},    {2, 0, "D
 
 // ---- Writing ---------------------------------------------------------------
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void writeVersionRecord(Database& db) {
   const std::string xml =
@@ -428,7 +353,7 @@ void writeFamilies(Database& db) {
 
 void generate(const std::string& path, const std::string& schemaPath, const std::string& modulePath) {
   std::remove(path.c_str());
-  Database db(path);
+  Database db(path, "make_sample_tree");
   db.loadModule(modulePath);
   const std::string schema = readFile(schemaPath);
   if (schema.empty()) db.fail("cannot read " + schemaPath);
