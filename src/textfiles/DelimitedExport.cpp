@@ -50,20 +50,10 @@ ExportOutcome exportDelimitedText(RootsMagicDatabase& db, const QString& table, 
     ++outcome.rows;
     if (!ExportProgress::due(outcome.rows)) continue;
     if (out.failed()) break;
-    if (!reportProgress(progress, outcome.rows, total)) {
-      file.cancelWriting();
-      outcome.status = ExportStatus::Cancelled;
-      outcome.messages << cancelledMessage(outcome.fileName);
-      return outcome;
-    }
+    if (!reportProgress(progress, outcome.rows, total)) return cancelExport(outcome, file);
   }
-  if (query.failed()) {
-    // The database stopped part-way: half a table is not an export.
-    file.cancelWriting();
-    outcome.status = ExportStatus::QueryFailed;
-    outcome.messages << query.errorMessage() << invalidRecordSetMessage();
-    return outcome;
-  }
+  // The database stopped part-way: half a table is not an export.
+  if (query.failed()) return failExportQuery(outcome, file, query.errorMessage());
   reportProgress(progress, outcome.rows, total);
   // An uncommitted file is removed with the QSaveFile, leaving any older one.
   QString problem = out.flushBlock() ? QString() : out.failure();

@@ -100,4 +100,17 @@ QString cannotWriteFileMessage(const QString& path, const QString& reason) {
 QString cancelledMessage(const QString& fileName) {
   return QStringLiteral("Export cancelled: ") + fileName + QStringLiteral(" was not written.");
 }
+ExportOutcome& cancelExport(ExportOutcome& outcome, QSaveFile& file) {
+  file.cancelWriting();
+  outcome.status = ExportStatus::Cancelled;
+  outcome.messages << cancelledMessage(outcome.fileName);
+  return outcome;
+}
+
+ExportOutcome& failExportQuery(ExportOutcome& outcome, QSaveFile& file, const QString& databaseMessage) {
+  file.cancelWriting();
+  outcome.status = ExportStatus::QueryFailed;
+  outcome.messages << databaseMessage << invalidRecordSetMessage();
+  return outcome;
+}
 }  // namespace ExportFiles

@@ -57,4 +57,9 @@ QString invalidRecordSetMessage();
 QString cannotCreateFileMessage(const QString& path, const QString& reason);
 QString cannotWriteFileMessage(const QString& path, const QString& reason);
 QString cancelledMessage(const QString& fileName);
+
+// The two ways a streaming export stops early. Both drop the unfinished file,
+// so any older file of that name stays as it was.
+ExportOutcome& cancelExport(ExportOutcome& outcome, QSaveFile& file);
+ExportOutcome& failExportQuery(ExportOutcome& outcome, QSaveFile& file, const QString& databaseMessage);
 }  // namespace ExportFiles

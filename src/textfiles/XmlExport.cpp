@@ -103,12 +103,9 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
 
   Statement query = db.prepare(DatabaseMethods::rsSQL_GetCertainFields(table, chosenFields, sortFields));
   const QueryResult columns = query.failed() ? QueryResult() : db.fieldSchema(table);
-  if (query.failed() || !columns.ok) {
-    // Nothing is written: an XML file without its data would only mislead.
-    outcome.status = ExportStatus::QueryFailed;
-    outcome.messages << (query.failed() ? query.errorMessage() : columns.error) << invalidRecordSetMessage();
-    return outcome;
-  }
+  // Nothing is written: an XML file without its data would only mislead.
+  if (query.failed() || !columns.ok)
+    return failExportQuery(outcome, file, query.failed() ? query.errorMessage() : columns.error);
 
   BufferedOutput out(file);
   out.append(documentStart(XmlText::exportComment(created, QFileInfo(db.databaseFile()).fileName()), table));
@@ -129,19 +126,10 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
     ++outcome.rows;
     if (!ExportProgress::due(outcome.rows)) continue;
     if (out.failed()) break;
-    if (!reportProgress(progress, outcome.rows, total)) {
-      file.cancelWriting();
-      outcome.status = ExportStatus::Cancelled;
-      outcome.messages << cancelledMessage(outcome.fileName);
-      return outcome;
-    }
+    if (!reportProgress(progress, outcome.rows, total)) return cancelExport(outcome, file);
   }
-  if (query.failed()) {
-    // The database stopped part-way; the unfinished document is discarded.
-    outcome.status = ExportStatus::QueryFailed;
-    outcome.messages << query.errorMessage() << invalidRecordSetMessage();
-    return outcome;
-  }
+  // The database stopped part-way; the unfinished document is discarded.
+  if (query.failed()) return failExportQuery(outcome, file, query.errorMessage());
   reportProgress(progress, outcome.rows, total);
   append(out, outcome.rows == 0 ? "/>\n  </table>\n</sqlite>\n" : "\n    </data>\n  </table>\n</sqlite>\n");
   // An uncommitted file is removed with the QSaveFile, leaving any older one.
