@@ -98,7 +98,7 @@ inline std::string readFile(const std::string& path) {
 
 // RootsMagic's date text and sort key for a year, month and day.
 inline std::string rmDate(int year, int month, int day) {
-  char text[32];
+  char text[64];  // room for any int year, so the text is never cut
   std::snprintf(text, sizeof text, "D.+%04d%02d%02d..+00000000..", year, month, day);
   return text;
 }
