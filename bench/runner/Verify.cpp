@@ -6,8 +6,8 @@
 #include "Measure.h"
 #include "Operations.h"
 #include "db/RootsMagicDatabase.h"
-#include "windows/verify/IntegrityChecks.h"
-#include "windows/verify/IntegrityRunner.h"
+#include "tools/IntegrityChecks.h"
+#include "tools/IntegrityRunner.h"
 
 
 namespace {

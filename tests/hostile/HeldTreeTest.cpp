@@ -8,7 +8,7 @@
 #include "HostileSupport.h"
 #include "QtPrinters.h"
 #include "textfiles/DelimitedImport.h"
-#include "windows/tools/CensusFix.h"
+#include "tools/CensusFix.h"
 
 #include <QApplication>
 #include <QLabel>

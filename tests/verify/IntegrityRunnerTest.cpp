@@ -2,8 +2,8 @@
 
 #include "AppWithTree.h"
 #include "VerifyTrees.h"
-#include "windows/verify/IntegrityChecks.h"
-#include "windows/verify/IntegrityRunner.h"
+#include "tools/IntegrityChecks.h"
+#include "tools/IntegrityRunner.h"
 
 #include <gtest/gtest.h>
 

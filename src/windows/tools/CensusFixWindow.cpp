@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "windows/common/Accessibility.h"
 #include "windows/common/WaitCursor.h"
-#include "windows/tools/CensusFix.h"
+#include "tools/CensusFix.h"
 
 #include <QLabel>
 #include <QPushButton>

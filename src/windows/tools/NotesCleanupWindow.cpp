@@ -6,7 +6,7 @@
 #include "windows/common/RowStripes.h"
 #include "windows/common/WaitCursor.h"
 #include "windows/tools/NoteMatchesModel.h"
-#include "windows/tools/NotesSearch.h"
+#include "tools/NotesSearch.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 #include "windows/common/Accessibility.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
-#include "windows/verify/IntegrityRunner.h"
+#include "tools/IntegrityRunner.h"
 #include "windows/verify/ReportLinesModel.h"
 #include "windows/verify/VerifyReportFile.h"
 

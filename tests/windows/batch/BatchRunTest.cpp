@@ -3,7 +3,7 @@
 
 #include "RootsMagicFixture.h"
 #include "db/RootsMagicDatabase.h"
-#include "windows/batch/BatchRun.h"
+#include "tools/BatchRun.h"
 
 #include <QDir>
 #include <QFileInfo>

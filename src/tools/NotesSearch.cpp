@@ -1,4 +1,4 @@
-#include "windows/tools/NotesSearch.h"
+#include "tools/NotesSearch.h"
 
 #include "db/RootsMagicDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "windows/verify/IntegrityChecks.h"
+#include "tools/IntegrityChecks.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "windows/tools/CensusFix.h"
+#include "tools/CensusFix.h"
 
 #include "db/RootsMagicDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "windows/batch/BatchRun.h"
+#include "tools/BatchRun.h"
 
 #include "db/RootsMagicDatabase.h"
 #include "textfiles/DelimitedImport.h"

@@ -1,7 +1,7 @@
-#include "windows/verify/IntegrityRunner.h"
+#include "tools/IntegrityRunner.h"
 
 #include "db/RootsMagicDatabase.h"
-#include "windows/verify/IntegrityChecks.h"
+#include "tools/IntegrityChecks.h"
 
 #include <vector>
 
