@@ -4,7 +4,7 @@
 //   tarnwick_bench list
 //   tarnwick_bench goals OPERATION           its goals and what its baseline is
 //   tarnwick_bench tarnwick OPERATION TREE   Tarnwick's code path, headless
-//   tarnwick_bench baseline OPERATION TREE   the sqlite3 shell doing the same
+//   tarnwick_bench baseline OPERATION TREE   the sqlite3 shell doing the same (or an in-process baseline)
 //   tarnwick_bench check OPERATION TREE      after both: do their results agree
 //
 // Prints "RESULT seconds=<s> cpu_seconds=<c> peak_rss_mb=<m>", "INFO key=value", "GOALS ..."
@@ -26,18 +26,22 @@ const Operation* findOperation(const char* name) {
 }
 
 int printGoals(const Operation& operation) {
-  std::printf("GOALS ratio=%.2f peak_rss_mb=%.0f count_output=%d baseline=%s check=%d\n", operation.goals.ratio,
-              operation.goals.peakRssMb, operation.goals.countOutput ? 1 : 0,
-              operation.baselineOperation ? operation.baselineOperation : "shell", operation.check ? 1 : 0);
+  const char* baseline = operation.baselineOperation   ? operation.baselineOperation
+                         : operation.inProcessBaseline ? "in_process"
+                                                       : "shell";
+  std::printf("GOALS ratio=%.2f extra_s=%.3f peak_rss_mb=%.0f count_output=%d baseline=%s check=%d\n",
+              operation.goals.ratio, operation.goals.extraSeconds, operation.goals.peakRssMb,
+              operation.goals.countOutput ? 1 : 0, baseline, operation.check ? 1 : 0);
   return 0;
 }
 
-int runTarnwick(const Operation& operation, const BenchContext& context, int argc, char** argv) {
+int runTarnwick(const char* name, TarnwickRun (*tarnwick)(const BenchContext&), const BenchContext& context, int argc,
+                char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  const TarnwickRun run = operation.tarnwick(context);
+  const TarnwickRun run = tarnwick(context);
   if (!run.ok) {
-    std::fprintf(stderr, "%s failed: %s\n", operation.name, run.error.toUtf8().constData());
+    std::fprintf(stderr, "%s failed: %s\n", name, run.error.toUtf8().constData());
     return 1;
   }
   std::printf("RESULT seconds=%.3f cpu_seconds=%.3f peak_rss_mb=%.1f\n", run.seconds, run.cpuSeconds, peakRssMb());
@@ -66,9 +70,8 @@ int runBaseline(const Operation& operation, const BenchContext& context) {
   std::printf("RESULT seconds=%.3f cpu_seconds=%.3f peak_rss_mb=%.1f\n", timed.seconds, timed.cpuSeconds,
               timed.peakRssMb);
   if (operation.goals.countOutput) {
-    const long long bytes = shell.outputFile.empty()
-                                ? countChildOutput(command).outputBytes
-                                : QFileInfo(QString::fromStdString(shell.outputFile)).size();
+    const long long bytes = shell.outputFile.empty() ? countChildOutput(command).outputBytes
+                                                     : QFileInfo(QString::fromStdString(shell.outputFile)).size();
     if (bytes >= 0) std::printf("INFO output_mb=%.1f\n", double(bytes) / (1024.0 * 1024.0));
   }
   return 0;
@@ -105,7 +108,10 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "goals") == 0) return printGoals(*operation);
   const BenchContext context{QString::fromLocal8Bit(argv[3]), QStringLiteral(TARNWICK_RMNOCASE_MODULE)};
-  if (std::strcmp(argv[1], "tarnwick") == 0) return runTarnwick(*operation, context, argc, argv);
+  if (std::strcmp(argv[1], "tarnwick") == 0)
+    return runTarnwick(operation->name, operation->tarnwick, context, argc, argv);
+  if (std::strcmp(argv[1], "baseline") == 0 && operation->inProcessBaseline)
+    return runTarnwick(operation->name, operation->inProcessBaseline, context, argc, argv);
   if (std::strcmp(argv[1], "baseline") == 0) return runBaseline(*operation, context);
   if (std::strcmp(argv[1], "check") == 0) return runCheck(*operation, context);
   std::fprintf(stderr, "unknown mode %s\n", argv[1]);

@@ -18,7 +18,7 @@ struct TarnwickRun {
   bool ok = false;
   double seconds = 0;     // the operation itself, from the open of the file to its end
   double cpuSeconds = 0;  // processor time (user and system) of the same span
-  QStringList info;    // key=value facts worth printing
+  QStringList info;       // key=value facts worth printing
   QString error;
 };
 
@@ -33,7 +33,8 @@ struct ShellCommand {
 };
 
 struct Goals {
-  double ratio = 1.5;        // most tarnwick_s / baseline_s
+  double ratio = 1.5;        // most tarnwick_s / baseline_s; 0: none
+  double extraSeconds = 0;   // most tarnwick_s - baseline_s; 0: none
   double peakRssMb = 0;      // most peak memory; 0: 2 x the shell's output + 100 when it is counted, else none
   bool countOutput = false;  // also print the size of the shell's output
 };
@@ -46,6 +47,8 @@ struct Operation {
   ShellCommand (*baseline)(const BenchContext& context);
   Goals goals;
   const char* baselineOperation = nullptr;
+  // A baseline run in this process instead of the shell; null for none.
+  TarnwickRun (*inProcessBaseline)(const BenchContext& context) = nullptr;
   // Run once after both sides: an empty text when their results agree,
   // otherwise what differs. Null when there is nothing to compare.
   QString (*check)(const BenchContext& context) = nullptr;
@@ -65,6 +68,9 @@ TarnwickRun exportXml(const BenchContext& context);
 TarnwickRun importTilde(const BenchContext& context);
 ShellCommand importTildeBaseline(const BenchContext& context);
 QString importTildeCheck(const BenchContext& context);
+
+TarnwickRun moduleLoad(const BenchContext& context);
+TarnwickRun moduleLoadEmpty(const BenchContext& context);
 
 TarnwickRun verify(const BenchContext& context);
 ShellCommand verifyBaseline(const BenchContext& context);

@@ -55,7 +55,10 @@ TEST_F(SampleTreeTest, OpensAsAVersion10TreeWithItsRecords) {
       {"EventTable", "52"},   {"FactTypeTable", "7"},     {"PlaceTable", "8"},  {"SourceTable", "4"},
       {"CitationTable", "6"}, {"CitationLinkTable", "6"}, {"ConfigTable", "1"}, {"MediaLinkTable", "0"}};
   for (const auto& [table, count] : counts) EXPECT_EQ(recordCount(table), s(count)) << table;
-  // Its RMNOCASE indexes were built in the module's order.
+  // Its RMNOCASE indexes were built in word order, as version 10 builds them.
+  const QueryResult order = app().rsqlDB->select(s("SELECT rmnocase_order()"));
+  ASSERT_TRUE(order.ok) << order.error.toStdString();
+  EXPECT_EQ(order.rows.text(0, 0), s("word"));
   const QueryResult check = app().rsqlDB->select(s("PRAGMA integrity_check"));
   ASSERT_TRUE(check.ok) << check.error.toStdString();
   ASSERT_EQ(check.rows.rowCount(), 1);

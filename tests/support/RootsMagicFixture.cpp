@@ -22,6 +22,10 @@ QByteArray readAll(const QString& path) {
 RootsMagicFixture::RootsMagicFixture(const QString& path, const FixtureOptions& options) : filePath(path) {
   open();
   exec(QString::fromUtf8(readAll(schemaFile(options.generation))));
+  // A new file has no index to tell its order by, and the module starts in
+  // word order; a version 7 tree is built in string order, as the genealogy
+  // program builds one. Reopened, the module finds that order by itself.
+  if (options.generation <= 7) exec(QStringLiteral("SELECT rmnocase_order('string')"));
   if (options.withVersionRecord) {
     const QByteArray dataRec =
         options.dataRec.isEmpty() ? versionRecordXml(options.version, options.stVersion) : options.dataRec;
@@ -79,9 +83,10 @@ QString RootsMagicFixture::scalar(const QString& sql) {
 
 QByteArray RootsMagicFixture::versionRecordXml(qint64 version, const QString& stVersion) {
   return QByteArray("\xEF\xBB\xBF") +
-         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Version>%1</Version>"
-                        "<STVersion>%2</STVersion><UniqueID>8D1F3A2C-0000-4000-8000-000000000001</UniqueID>"
-                        "<RootPerson>1</RootPerson><NameFormat>0</NameFormat><DateFormat>1</DateFormat></Root>")
+         QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Version>%1</Version>"
+             "<STVersion>%2</STVersion><UniqueID>8D1F3A2C-0000-4000-8000-000000000001</UniqueID>"
+             "<RootPerson>1</RootPerson><NameFormat>0</NameFormat><DateFormat>1</DateFormat></Root>")
              .arg(version)
              .arg(stVersion)
              .toUtf8();
