@@ -34,9 +34,9 @@ struct ShellCommand {
 
 struct Goals {
   double ratio = 1.5;        // most tarnwick_s / baseline_s; 0: none
-  double extraSeconds = 0;   // most tarnwick_s - baseline_s; 0: none
   double peakRssMb = 0;      // most peak memory; 0: 2 x the shell's output + 100 when it is counted, else none
   bool countOutput = false;  // also print the size of the shell's output
+  double extraSeconds = 0;   // most tarnwick_s - baseline_s; 0: none
 };
 
 struct Operation {
@@ -47,11 +47,11 @@ struct Operation {
   ShellCommand (*baseline)(const BenchContext& context);
   Goals goals;
   const char* baselineOperation = nullptr;
-  // A baseline run in this process instead of the shell; null for none.
-  TarnwickRun (*inProcessBaseline)(const BenchContext& context) = nullptr;
   // Run once after both sides: an empty text when their results agree,
   // otherwise what differs. Null when there is nothing to compare.
   QString (*check)(const BenchContext& context) = nullptr;
+  // A baseline run in this process instead of the shell; null for none.
+  TarnwickRun (*inProcessBaseline)(const BenchContext& context) = nullptr;
 };
 
 const std::vector<Operation>& operations();
