@@ -1,14 +1,12 @@
 // module_load: loading the RMNOCASE module into a connection to the large
 // tree, which includes reading the tree's indexes to choose the order they
-// were built in, against loading it into a connection to an empty file,
-// where there is nothing to read.
+// were built in, against loading it into an empty connection, where there is
+// nothing to read.
 
-#include "BenchFiles.h"
 #include "Measure.h"
 #include "Operations.h"
 #include "db/RootsMagicDatabase.h"
 
-#include <QFile>
 
 namespace {
 TarnwickRun timeModuleLoad(const BenchContext& context, const QString& path) {
@@ -32,15 +30,7 @@ TarnwickRun timeModuleLoad(const BenchContext& context, const QString& path) {
 TarnwickRun moduleLoad(const BenchContext& context) { return timeModuleLoad(context, context.tree); }
 
 TarnwickRun moduleLoadEmpty(const BenchContext& context) {
-  const QString empty = BenchFiles::freshFolder(context, QStringLiteral("module_load")) + QStringLiteral("/empty.db");
-  QFile file(empty);
-  if (!file.open(QIODevice::WriteOnly)) {
-    TarnwickRun run;
-    run.error = QStringLiteral("cannot make ") + empty;
-    return run;
-  }
-  file.close();
-  TarnwickRun run = timeModuleLoad(context, empty);
-  run.info << QStringLiteral("baseline=loading the module into a connection to an empty file");
+  TarnwickRun run = timeModuleLoad(context, QStringLiteral(":memory:"));
+  run.info << QStringLiteral("baseline=loading the module into an empty connection (in memory)");
   return run;
 }

@@ -18,8 +18,8 @@ SQLITE_EXTENSION_INIT3
 #include <string.h>
 
 enum {
-  ROWS_PER_INDEX = 20000, /* bounds the time taken on a large tree */
-  ROWS_IN_ALL = 100000
+  ROWS_PER_INDEX = 5000, /* bound the time taken on a large tree */
+  ROWS_IN_ALL = 20000
 };
 
 /* The generation's order: word order for the version 8 layout (it has
