@@ -18,7 +18,7 @@ struct TarnwickRun {
   bool ok = false;
   double seconds = 0;     // the operation itself, from the open of the file to its end
   double cpuSeconds = 0;  // processor time (user and system) of the same span
-  QStringList info;    // key=value facts worth printing
+  QStringList info;       // key=value facts worth printing
   QString error;
 };
 
@@ -55,6 +55,11 @@ const std::vector<Operation>& operations();
 
 TarnwickRun gridFill(const BenchContext& context);
 ShellCommand gridFillBaseline(const BenchContext& context);
+
+TarnwickRun gridFind(const BenchContext& context);
+ShellCommand gridFindBaseline(const BenchContext& context);
+TarnwickRun gridSort(const BenchContext& context);
+ShellCommand gridSortBaseline(const BenchContext& context);
 
 TarnwickRun exportTab(const BenchContext& context);
 ShellCommand exportTabBaseline(const BenchContext& context);

@@ -148,8 +148,8 @@ TEST_F(RecordGrid, ATableWithoutRowidCannotBeShownAndTheGridKeepsItsTable) {
       s(kKin) + s("CREATE TABLE Pairs (A TEXT PRIMARY KEY, B) WITHOUT ROWID; INSERT INTO Pairs VALUES ('x', 1);"),
       s("Kin"));
   choose(s("Pairs"));
-  EXPECT_EQ(dialogs->messages, (QStringList{s("DisplayRecords: Cannot get the records in the table Pairs"),
-                                            s("no such column: rowid")}));
+  EXPECT_EQ(dialogs->messages,
+            (QStringList{s("DisplayRecords: Cannot get the records in the table Pairs"), s("no such column: rowid")}));
   EXPECT_EQ(window->CurrentTable, s("Pairs"));
   EXPECT_EQ(grid().rowCount(), 3);
   EXPECT_EQ(gridHeadings().at(1), s("Code"));
@@ -229,4 +229,34 @@ TEST_F(RecordGrid, ALongFillShowsProgressAndCancelKeepsTheRowsReadSoFar) {
   EXPECT_EQ(window->stNumRecords->text(), QLocale().toString(kept) + s(" of 5,000"));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+// A generated column is left out of the grid and the editor alike: every
+// value sits under its own heading, an edit writes the column the user saw,
+// and nothing is ever written into the generated one.
+TEST_F(RecordGrid, GeneratedColumnsAreLeftOutAndNeverShiftOrTakeAnEdit) {
+  openTreeWith(s("CREATE TABLE Kin (Code INTEGER PRIMARY KEY, Name TEXT, Shout TEXT AS (upper(Name)),"
+                 " Note TEXT, Loud TEXT AS (Note || '!') STORED);"
+                 "INSERT INTO Kin (Code, Name, Note) VALUES (1, 'Anna', 'kept');"),
+               s("Kin"));
+  EXPECT_EQ(gridHeadings(), (QStringList{s("PriKey"), s("Code"), s("Name"), s("Note")}));
+  EXPECT_EQ(oneLineHeadings(), gridHeadings());
+  EXPECT_EQ(gridRow(0), (QStringList{s("1"), s("1"), s("Anna"), s("kept")}));
+
+  selectRow(0);
+  window->pbEdit->click();
+  type(3, s("changed"));
+  window->pbAccept->click();
+  EXPECT_TRUE(dialogs->messages.isEmpty());
+  EXPECT_EQ(sql(s("SELECT Name || '|' || Shout || '|' || Note || '|' || Loud FROM Kin")),
+            s("Anna|ANNA|changed|changed!"));
+  EXPECT_EQ(gridRow(0), (QStringList{s("1"), s("1"), s("Anna"), s("changed")}));
+
+  window->pbNewRecord->click();
+  type(2, s("Bert"));
+  type(3, s("new"));
+  window->pbAccept->click();
+  EXPECT_TRUE(dialogs->messages.isEmpty());
+  EXPECT_EQ(gridRow(1), (QStringList{s("2"), s("2"), s("Bert"), s("new")}));
+  EXPECT_EQ(sql(s("SELECT Shout || Loud FROM Kin WHERE Code = 2")), s("BERTnew!"));
 }
