@@ -153,6 +153,8 @@ private:
   // Reads the statement's rows into the grid and sets the count label.
   void readRecords(Statement& records);
   void showSortState();
+  // A table chosen anew, or another file: all its records, in row order.
+  void forgetSearchAndSort();
   // The grid row holding the record with this rowid, -1 when none.
   int gridRowOfRowid(qint64 rowid) const;
   // True when the window names CurrentTable as the table it shows: Delete

@@ -107,13 +107,7 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
     app().dialogs().message(records.errorMessage());
     return;
   }
-  if (!sameTable) {
-    findText.clear();
-    const QSignalBlocker quiet(tfFind);
-    tfFind->clear();
-    sortColumn = -1;
-    sortDescending = false;
-  }
+  if (!sameTable) forgetSearchAndSort();
   recordsTable = table;
   recordsFields = fields;
   shapeRecordLists(QStringList{QStringLiteral("PriKey")} + fields);
@@ -161,18 +155,20 @@ void MainWindow::forgetRecords() {
   recordsFields.clear();
   loadedRow.clear();
   editingRow = -1;
-  findText.clear();
-  sortColumn = -1;
-  sortDescending = false;
-  {
-    const QSignalBlocker quiet(tfFind);
-    tfFind->clear();
-  }
-  showSortState();
+  forgetSearchAndSort();
   lbOneLine->setRowCount(0);
   gbEnter->setEnabled(false);
   lbRecords->setEnabled(true);
   stNumRecords->clear();
+}
+
+void MainWindow::forgetSearchAndSort() {
+  findText.clear();
+  const QSignalBlocker quiet(tfFind);
+  tfFind->clear();
+  sortColumn = -1;
+  sortDescending = false;
+  showSortState();
 }
 
 void MainWindow::shapeRecordLists(const QStringList& headings) {

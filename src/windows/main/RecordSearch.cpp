@@ -8,9 +8,9 @@
 #include "app/App.h"
 #include "windows/main/RecordGridModel.h"
 
-#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
@@ -18,10 +18,27 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 constexpr int kDataTab = 1;
 constexpr int kTypingPauseMs = 300;
+
+// Hands the keys pressed in a widget to a function first; true from it
+// means the key was handled.
+class KeyWatcher : public QObject {
+public:
+  KeyWatcher(QObject* parent, std::function<bool(int key)> keyDown) : QObject(parent), keyDown(std::move(keyDown)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && keyDown(static_cast<QKeyEvent*>(event)->key())) return true;
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  std::function<bool(int key)> keyDown;
+};
 }  // namespace
 
 void MainWindow::setUpRecordSearch() {
@@ -44,11 +61,11 @@ void MainWindow::setUpRecordSearch() {
     }
   });
   connect(tfFind, &QLineEdit::returnPressed, this, &MainWindow::tfFind_Apply);
-  auto* escape = new QAction(tfFind);
-  escape->setShortcut(Qt::Key_Escape);
-  escape->setShortcutContext(Qt::WidgetShortcut);
-  connect(escape, &QAction::triggered, this, &MainWindow::tfFind_Escape);
-  tfFind->addAction(escape);
+  tfFind->installEventFilter(new KeyWatcher(tfFind, [this](int key) {
+    if (key != Qt::Key_Escape) return false;
+    tfFind_Escape();
+    return true;
+  }));
   // Ctrl+F, Cmd+F on macOS.
   auto* findKey = new QShortcut(QKeySequence::Find, this);
   connect(findKey, &QShortcut::activated, this, [this] {
