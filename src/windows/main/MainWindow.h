@@ -137,12 +137,13 @@ private:
   // The grid, the editor and their writes stay with the table whose records
   // the grid holds, so a rowid is never applied to another table, even when
   // showing a newly chosen table failed and the grid kept the previous one.
-  QString recordsTable;       // the table whose records lbRecords holds
-  QStringList recordsFields;  // its columns shown after PriKey: grid cell k is recordsFields[k - 1]
-  QStringList loadedRow;      // the row as Edit Record loaded it; empty when adding
-  int editingRow = -1;        // the grid row Edit Record loaded
-  QString findText;           // the search the grid's rows match; empty for none
-  int sortColumn = -1;        // the grid column the rows are sorted by; -1: row order
+  QString recordsTable;          // the table whose records lbRecords holds
+  QStringList recordsFields;     // its columns shown after PriKey: grid cell k is recordsFields[k - 1]
+  QList<bool> recordsGenerated;  // per recordsFields: computed by the table, shown read-only, never written
+  QStringList loadedRow;         // the row as Edit Record loaded it; empty when adding
+  int editingRow = -1;           // the grid row Edit Record loaded
+  QString findText;              // the search the grid's rows match; empty for none
+  int sortColumn = -1;           // the grid column the rows are sorted by; -1: row order
   bool sortDescending = false;
   QTimer* tiFind = nullptr;  // waits for a pause in typing before searching
   // The search and sort of the grid as a query's terms, for `fields`.

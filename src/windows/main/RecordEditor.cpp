@@ -74,15 +74,15 @@ void MainWindow::setUpRecordEditor() {
 }
 
 void MainWindow::BlankOutOneLine() {
-  // One empty row shaped like the grid: the rowid cell read-only, a text cell
-  // for each table column the grid shows.
+  // One empty row shaped like the grid: the rowid cell and the cells of
+  // generated columns read-only, a text cell for each other column.
   {
     const QSignalBlocker quiet(lbOneLine);
     lbOneLine->setRowCount(0);
     lbOneLine->setRowCount(1);
     for (int column = 0; column < lbOneLine->columnCount(); ++column) {
       auto* cell = new QTableWidgetItem;
-      if (column == 0) cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+      if (column == 0 || recordsGenerated.value(column - 1)) cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
       lbOneLine->setItem(0, column, cell);
     }
   }
@@ -179,6 +179,7 @@ bool MainWindow::acceptEdit(const QStringList& texts) {
   // NULL stays NULL, an untouched number or blob keeps its exact value.
   ColumnValues changes;
   for (int k = 1; k < texts.size() && k - 1 < recordsFields.size(); ++k) {
+    if (recordsGenerated.value(k - 1)) continue;  // the table computes it
     if (texts[k] != loadedRow.value(k)) changes.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
   }
   if (changes.empty()) return true;
@@ -204,6 +205,7 @@ bool MainWindow::acceptAdd(const QStringList& texts) {
   }
   ColumnValues values;
   for (int k = 1; k < texts.size() && k - 1 < recordsFields.size(); ++k) {
+    if (recordsGenerated.value(k - 1)) continue;
     if (!texts[k].isEmpty()) values.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
   }
   RootsMagicDatabase& db = *app().rsqlDB;

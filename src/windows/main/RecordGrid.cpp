@@ -75,7 +75,7 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
   if (CurrentTable.isEmpty()) return;
   RootsMagicDatabase& db = *app().rsqlDB;
   const QString table = CurrentTable;
-  const QueryResult columns = db.fieldSchema(table);
+  const QueryResult columns = db.recordColumns(table);
   if (!columns.ok) {
     app().dialogs().message(QStringLiteral("Cannot figure out field names"));
     return;
@@ -90,8 +90,13 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
     }
     shownColumns = kCappedColumns;
   }
-  QStringList fields;  // by name in the query too, so every value sits under its heading
-  for (int i = 0; i + 1 < shownColumns; ++i) fields << columns.rows.text(i, QStringLiteral("ColumnName"));
+  // Named one by one in the query too, so every value sits under its heading.
+  QStringList fields;
+  QList<bool> generated;
+  for (int i = 0; i + 1 < shownColumns; ++i) {
+    fields << columns.rows.text(i, QStringLiteral("ColumnName"));
+    generated << (columns.rows.text(i, QStringLiteral("Generated")) == QStringLiteral("True"));
+  }
 
   // The grid keeps what it showed unless the records can be read. A search
   // and a sort stay while the grid shows the same table (after an import).
@@ -110,6 +115,7 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
   if (!sameTable) forgetSearchAndSort();
   recordsTable = table;
   recordsFields = fields;
+  recordsGenerated = generated;
   shapeRecordLists(QStringList{QStringLiteral("PriKey")} + fields);
   showSortState();
   BlankOutOneLine();
@@ -153,6 +159,7 @@ void MainWindow::forgetRecords() {
   recordsModel->clear();
   recordsTable.clear();
   recordsFields.clear();
+  recordsGenerated.clear();
   loadedRow.clear();
   editingRow = -1;
   forgetSearchAndSort();

@@ -2,6 +2,7 @@
 // the grid, the question before Delete All, and refusals by the database.
 
 #include "DataTab.h"
+#include "QtPrinters.h"
 
 namespace {
 const char* kKin =
@@ -101,7 +102,8 @@ TEST_F(RecordDeletion, AfterACancelledOpenNoButtonActsOnTheTableNoLongerShown) {
   EXPECT_EQ(dialogs->messages.size(), 2);
   EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("3"));
 
-  choose(s("Kin"));  // shown again: Delete All empties it
+  open(folder.file(s("family.rmtree")));  // the same file again shows the table chosen before
+  EXPECT_EQ(window->stTableDisplayed->text(), s("Kin"));
   dialogs->messages.clear();
   dialogs->answerOk();
   window->pbDeleteAll->click();

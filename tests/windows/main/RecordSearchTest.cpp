@@ -3,6 +3,7 @@
 // headings sort, and what the buttons do to the rows found.
 
 #include "DataTab.h"
+#include "QtPrinters.h"
 
 #include <QLineEdit>
 #include <QShortcut>

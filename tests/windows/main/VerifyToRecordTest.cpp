@@ -2,6 +2,7 @@
 // of the sample tree, whose five lines come from four different checks.
 
 #include "DataTab.h"
+#include "QtPrinters.h"
 #include "windows/verify/VerifyWindow.h"
 
 #include <QFile>
@@ -39,6 +40,7 @@ struct VerifyToRecord : DataTab {
   }
   void doubleClick(const char* start) {
     const QRect line = report->lbVerify->visualRect(lineStarting(start));
+    QTest::mouseClick(report->lbVerify->viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
     QTest::mouseDClick(report->lbVerify->viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
   }
   // The PriKey of the grid's selected row; empty when none is selected.
