@@ -5,9 +5,9 @@
 #include "GridBench.h"
 
 namespace {
-// Matches about 1% of the generated events (a note of one of the eight kinds,
-// once more in the longer notes, and a few occupations in the details).
-const QString kFindText = QStringLiteral("pneumonia");
+// In the sentence of about 2% of the generated events and nowhere else: the
+// closest to 1% that one text of the generated tree gives.
+const QString kFindText = QStringLiteral("was born");
 const QString kSortField = QStringLiteral("Details");
 
 DatabaseMethods::RecordView findView(const QStringList& fields) { return {fields, kFindText, QString(), false}; }
