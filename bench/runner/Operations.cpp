@@ -3,6 +3,8 @@
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> all = {
       {"grid_fill", gridFill, gridFillBaseline, Goals{1.5, 0, true}},
+      {"grid_find", gridFind, gridFindBaseline, Goals{1.5, 0, true}},
+      {"grid_sort", gridSort, gridSortBaseline, Goals{1.5, 0, true}},
       {"export_tab", exportTab, exportTabBaseline, Goals{1.3, 0, true}, nullptr, exportTabCheck},
       {"export_xml", exportXml, nullptr, Goals{3.0, 150, false}, "export_tab"},
       {"import_tilde", importTilde, importTildeBaseline, Goals{1.5}, nullptr, importTildeCheck},

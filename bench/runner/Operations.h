@@ -59,6 +59,11 @@ const std::vector<Operation>& operations();
 TarnwickRun gridFill(const BenchContext& context);
 ShellCommand gridFillBaseline(const BenchContext& context);
 
+TarnwickRun gridFind(const BenchContext& context);
+ShellCommand gridFindBaseline(const BenchContext& context);
+TarnwickRun gridSort(const BenchContext& context);
+ShellCommand gridSortBaseline(const BenchContext& context);
+
 TarnwickRun exportTab(const BenchContext& context);
 ShellCommand exportTabBaseline(const BenchContext& context);
 QString exportTabCheck(const BenchContext& context);

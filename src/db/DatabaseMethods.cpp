@@ -70,4 +70,53 @@ QString rsSQL_DeleteAllRecords(const QString& table) { return QStringLiteral("DE
 QString rsSQL_CountRecords(const QString& table) {
   return QStringLiteral("SELECT COUNT(*) As RowCount FROM ") + quoteIdentifier(table);
 }
+
+namespace {
+QString shownColumns(const QStringList& fields) {
+  return QStringLiteral("SELECT rowid") + (fields.isEmpty() ? QString() : QLatin1Char(',') + quotedList(fields));
+}
+}  // namespace
+
+QString containsPattern(const QString& text) {
+  QString escaped;
+  escaped.reserve(text.size() + 2);
+  escaped += QLatin1Char('%');
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) escaped += QLatin1Char('\\');
+    escaped += c;
+  }
+  escaped += QLatin1Char('%');
+  return escaped;
+}
+
+BoundQuery rsSQL_GetShownRecords(const QString& table, const RecordView& view) {
+  BoundQuery query;
+  query.sql = shownColumns(view.fields) + QStringLiteral(" FROM ") + quoteIdentifier(table);
+  if (!view.findText.isEmpty()) {
+    const QString like = QStringLiteral(" LIKE ?1 ESCAPE '\\'");
+    QStringList tests{QStringLiteral("rowid") + like};
+    for (const QString& field : view.fields) tests << quoteIdentifier(field) + like;
+    query.sql += QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" OR "));
+    query.values.push_back(containsPattern(view.findText));
+  }
+  if (!view.sortField.isEmpty()) {
+    const QString direction = view.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    query.sql += QStringLiteral(" ORDER BY ");
+    if (!isPriKey(view.sortField)) query.sql += quoteIdentifier(view.sortField) + direction + QLatin1Char(',');
+    query.sql += QStringLiteral("rowid") + direction;
+  }
+  return query;
+}
+
+BoundQuery rsSQL_GetOneShownRecord(const QString& table, const QStringList& fields, qint64 rowid) {
+  return {
+      shownColumns(fields) + QStringLiteral(" FROM ") + quoteIdentifier(table) + QStringLiteral(" WHERE rowid = ?1"),
+      {QVariant(rowid)}};
+}
+
+BoundQuery rsSQL_GetRowidsByKey(const QString& table, const QString& keyColumn, qint64 key) {
+  return {QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(table) + QStringLiteral(" WHERE ") +
+              quoteIdentifier(keyColumn) + QStringLiteral(" = ?1"),
+          {QVariant(key)}};
+}
 }  // namespace DatabaseMethods

@@ -3,6 +3,8 @@
 // written as a quoted identifier, so a name read from a file is only ever a
 // name. "PriKey" is how the windows show a table's rowid; it becomes rowid here.
 
+#include "db/Statement.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,4 +15,31 @@ QString rsSQL_GetOneRecord(const QString& table, const QString& rowid);
 QString rsSQL_GetCertainFields(const QString& table, const QStringList& fields, const QStringList& sortFields);
 QString rsSQL_DeleteAllRecords(const QString& table);
 QString rsSQL_CountRecords(const QString& table);
+
+// An SQL text with the values its parameters take.
+struct BoundQuery {
+  QString sql;
+  SqlValues values;
+};
+
+// Which records of a table the record grid shows, and in which order.
+struct RecordView {
+  QStringList fields;  // the columns after the rowid, in grid order
+  QString findText;    // empty: every record; else those where a shown column contains it
+  QString sortField;   // empty: the table's own row order; "PriKey": by rowid
+  bool descending = false;
+};
+
+// The grid's query: the rowid, then the view's columns by name (so values and
+// headings always come from the same list), filtered by a case-insensitive
+// LIKE in which every character of findText is literal, and ordered by the
+// sort column (in its declared collation) with the rowid breaking ties.
+BoundQuery rsSQL_GetShownRecords(const QString& table, const RecordView& view);
+// One record of the table in the grid's columns, by its rowid.
+BoundQuery rsSQL_GetOneShownRecord(const QString& table, const QStringList& fields, qint64 rowid);
+// The rowids of the records whose column `keyColumn` holds `key`.
+BoundQuery rsSQL_GetRowidsByKey(const QString& table, const QString& keyColumn, qint64 key);
+// A LIKE pattern matching any text that contains `text`, with "\" as the
+// escape character for "%", "_" and itself.
+QString containsPattern(const QString& text);
 }  // namespace DatabaseMethods

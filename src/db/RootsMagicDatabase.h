@@ -65,6 +65,10 @@ public:
   QueryResult tableList();
   // Columns of a table in order: ColumnName, FieldType, IsPrimary, NotNull, Length.
   QueryResult fieldSchema(const QString& table);
+  // The columns a record shows, in table order, generated ones included
+  // (which fieldSchema leaves out): ColumnName, and Generated, "True" for a
+  // column the table computes itself and that is never written.
+  QueryResult recordColumns(const QString& table);
 
   bool insertRecord(const QString& table, const ColumnValues& values);
   // One INSERT of the named columns (values ?1..?n in that order), prepared

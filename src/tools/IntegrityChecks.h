@@ -19,10 +19,18 @@ struct RecipePiece {
   const char* value = "";
 };
 
+// The record a report line names: its table and the key column (one of the
+// query's result columns) that identifies it there.
+struct NamedRecord {
+  const char* table = "";
+  const char* keyColumn = "";
+};
+
 struct IntegrityCheck {
   VersionGate gate = VersionGate::Always;
   const char* query = "";
   std::vector<RecipePiece> recipe;
+  NamedRecord record;
 };
 
 // All checks in running order.

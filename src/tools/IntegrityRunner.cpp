@@ -17,8 +17,10 @@ std::vector<ResolvedPiece> resolve(const IntegrityCheck& check, const Statement&
   std::vector<ResolvedPiece> pieces;
   pieces.reserve(check.recipe.size());
   for (const RecipePiece& piece : check.recipe) {
-    if (piece.kind == RecipePiece::Kind::Text) pieces.push_back({false, QLatin1String(piece.value), -1});
-    else pieces.push_back({true, QLatin1String(), query.columnIndex(QLatin1String(piece.value))});
+    if (piece.kind == RecipePiece::Kind::Text)
+      pieces.push_back({false, QLatin1String(piece.value), -1});
+    else
+      pieces.push_back({true, QLatin1String(), query.columnIndex(QLatin1String(piece.value))});
   }
   return pieces;
 }
@@ -40,6 +42,12 @@ QString buildLine(const std::vector<ResolvedPiece>& pieces, const Statement& row
 
 IntegrityRun runIntegrityChecks(RootsMagicDatabase& db, const qint64& rmVersion, const ReportLineSink& addLine,
                                 const ProgressCallback& progress) {
+  return runIntegrityChecksNamingRecords(
+      db, rmVersion, [&addLine](const QString& line, const ReportRecord&) { addLine(line); }, progress);
+}
+
+IntegrityRun runIntegrityChecksNamingRecords(RootsMagicDatabase& db, const qint64& rmVersion,
+                                             const NamedReportLineSink& addLine, const ProgressCallback& progress) {
   IntegrityRun run;
   const std::vector<IntegrityCheck>& checks = integrityChecks();
   const qint64 total = qint64(checks.size());
@@ -52,8 +60,11 @@ IntegrityRun runIntegrityChecks(RootsMagicDatabase& db, const qint64& rmVersion,
     if (!gateHolds(check.gate, rmVersion)) continue;
     Statement query = db.prepare(QLatin1String(check.query));
     const std::vector<ResolvedPiece> pieces = resolve(check, query);
+    const int keyColumn = query.columnIndex(QLatin1String(check.record.keyColumn));
+    ReportRecord record{check.record, 0};
     while (query.next()) {
-      addLine(buildLine(pieces, query));
+      record.key = query.int64(keyColumn);
+      addLine(buildLine(pieces, query), record);
       ++run.lines;
     }
     if (query.failed()) {

@@ -8,6 +8,7 @@
 //   if (run.end == IntegrityRun::End::Failed) show(run.failedTable, run.error);
 
 #include "db/Progress.h"
+#include "tools/IntegrityChecks.h"
 
 #include <QString>
 #include <functional>
@@ -15,6 +16,13 @@
 class RootsMagicDatabase;
 
 using ReportLineSink = std::function<void(const QString& line)>;
+
+// The record a report line names: where it is, and its key there.
+struct ReportRecord {
+  NamedRecord where;
+  qint64 key = 0;
+};
+using NamedReportLineSink = std::function<void(const QString& line, const ReportRecord& record)>;
 
 struct IntegrityRun {
   enum class End { Finished, Failed, Cancelled };
@@ -31,3 +39,6 @@ struct IntegrityRun {
 // checks passed and the catalogue size; false stops the run before the next check.
 IntegrityRun runIntegrityChecks(RootsMagicDatabase& db, const qint64& rmVersion, const ReportLineSink& addLine,
                                 const ProgressCallback& progress = {});
+// The same run, handing on with each line the record it names.
+IntegrityRun runIntegrityChecksNamingRecords(RootsMagicDatabase& db, const qint64& rmVersion,
+                                             const NamedReportLineSink& addLine, const ProgressCallback& progress = {});

@@ -23,6 +23,31 @@ TEST(SqlBuilders, AllAndOneRecordPutRowidFirstAndQuoteTheTable) {
   EXPECT_EQ(rsSQL_GetOneRecord(s("Person"), s("1 OR 1=1")), s("SELECT rowid,* FROM \"Person\" WHERE rowid = NULL"));
 }
 
+TEST(SqlBuilders, ShownRecordsNameTheirColumnsBindTheSearchAndSortByOneColumn) {
+  const QStringList fields{s("Surname"), s("a\"b")};
+  const struct {
+    RecordView view;
+    const char* sql;
+  } cases[] = {
+      {{fields, {}, {}, false}, "SELECT rowid,\"Surname\",\"a\"\"b\" FROM \"Name\""},
+      {{fields, s("x"), {}, false},
+       "SELECT rowid,\"Surname\",\"a\"\"b\" FROM \"Name\" WHERE rowid LIKE ?1 ESCAPE '\\' OR \"Surname\" LIKE ?1 "
+       "ESCAPE '\\' OR \"a\"\"b\" LIKE ?1 ESCAPE '\\'"},
+      {{fields, {}, s("Surname"), true},
+       "SELECT rowid,\"Surname\",\"a\"\"b\" FROM \"Name\" ORDER BY \"Surname\" DESC,rowid DESC"},
+      {{{}, {}, s("PriKey"), false}, "SELECT rowid FROM \"Name\" ORDER BY rowid ASC"},
+  };
+  for (const auto& c : cases) {
+    const BoundQuery query = rsSQL_GetShownRecords(s("Name"), c.view);
+    EXPECT_EQ(query.sql, s(c.sql));
+    EXPECT_EQ(query.values.size(), c.view.findText.isEmpty() ? 0u : 1u);
+  }
+  EXPECT_EQ(containsPattern(s("100%_a\\b'")), s("%100\\%\\_a\\\\b'%"));
+  EXPECT_EQ(rsSQL_GetOneShownRecord(s("Name"), fields, 7).sql,
+            s("SELECT rowid,\"Surname\",\"a\"\"b\" FROM \"Name\" WHERE rowid = ?1"));
+  EXPECT_EQ(rsSQL_GetRowidsByKey(s("Name"), s("NameID"), 7).sql, s("SELECT rowid FROM \"Name\" WHERE \"NameID\" = ?1"));
+}
+
 struct CertainFieldsCase {
   QStringList fields;
   QStringList sort;
@@ -45,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         CertainFieldsCase{{"Surname"}, {"PriKey"}, "SELECT \"Surname\" FROM \"Person\" ORDER BY rowid"},
         CertainFieldsCase{{"Surname", "Given"}, {}, "SELECT \"Surname\",\"Given\" FROM \"Person\""},
         // PriKey first in the sort list: rowid alone, the rest left out.
-        CertainFieldsCase{{"prikey", "Given"}, {"PRIKEY", "Given"}, "SELECT rowid,\"Given\" FROM \"Person\" ORDER BY rowid"},
+        CertainFieldsCase{
+            {"prikey", "Given"}, {"PRIKEY", "Given"}, "SELECT rowid,\"Given\" FROM \"Person\" ORDER BY rowid"},
         // PriKey alone selects just the row id.
         CertainFieldsCase{{"PriKey"}, {}, "SELECT rowid FROM \"Person\""}));
 
@@ -54,10 +80,11 @@ TEST(SqlBuilders, OddIdentifiersRoundTripThroughEveryBuilder) {
   RootsMagicFixture tree(folder.file("odd.rmtree"));
   const QString table = s("Person; DELETE FROM NameTable");
   const QString quoted = s("My \"odd\" table");
-  tree.exec(s("CREATE TABLE \"Person; DELETE FROM NameTable\" (\"Given name\" TEXT, \"x\"\"y;z\" TEXT);"
-              "INSERT INTO \"Person; DELETE FROM NameTable\" VALUES ('Ann', 'q');"
-              "CREATE TABLE \"My \"\"odd\"\" table\" (a TEXT); INSERT INTO \"My \"\"odd\"\" table\" VALUES ('v');"
-              "INSERT INTO NameTable (NameID, OwnerID, Surname) VALUES (1, 1, 'Keep');"));
+  tree.exec(
+      s("CREATE TABLE \"Person; DELETE FROM NameTable\" (\"Given name\" TEXT, \"x\"\"y;z\" TEXT);"
+        "INSERT INTO \"Person; DELETE FROM NameTable\" VALUES ('Ann', 'q');"
+        "CREATE TABLE \"My \"\"odd\"\" table\" (a TEXT); INSERT INTO \"My \"\"odd\"\" table\" VALUES ('v');"
+        "INSERT INTO NameTable (NameID, OwnerID, Surname) VALUES (1, 1, 'Keep');"));
   RootsMagicDatabase db;
   ASSERT_TRUE(db.connect(tree.path()));
   ASSERT_TRUE(db.loadModule(rmnocaseModulePath()));
@@ -99,7 +126,10 @@ TEST(StringUtils, CountAndChop) {
   EXPECT_EQ(Count(QString(), s("x")), 0);
   EXPECT_EQ(Count(s("abc"), QString()), 4);
   EXPECT_EQ(Count(s("aaaa"), s("aa")), 2);
-  EXPECT_EQ(Count(s("a\xC2\xAC" "b\xC2\xAC"), s("\xC2\xAC")), 2);
+  EXPECT_EQ(Count(s("a\xC2\xAC"
+                    "b\xC2\xAC"),
+                  s("\xC2\xAC")),
+            2);
   EXPECT_EQ(Chop(s("x"), 1), QString());
   EXPECT_EQ(Chop(s("ab~"), 1), s("ab"));
   EXPECT_EQ(Chop(s("\xC3\xA9\xC2\xAC"), 1), s("\xC3\xA9"));  // characters, not bytes
@@ -108,8 +138,8 @@ TEST(StringUtils, CountAndChop) {
 
 TEST(GeneralMethods, StampFormsOfOneMoment) {
   const QDateTime moment(QDate(2025, 3, 14), QTime(9, 32, 5));
-  const std::pair<qint64, const char*> forms[] = {{1, "250314"},        {2, "250314_09"},     {3, "250314_0932"},
-                                                  {4, "250314_093205"}, {5, "2503140932"},    {0, "250314_093205"},
+  const std::pair<qint64, const char*> forms[] = {{1, "250314"},        {2, "250314_09"},  {3, "250314_0932"},
+                                                  {4, "250314_093205"}, {5, "2503140932"}, {0, "250314_093205"},
                                                   {7, "250314_093205"}};
   for (const auto& [form, expected] : forms)
     EXPECT_EQ(GeneralMethods::rsAlphaDateTime(form, moment), s(expected)) << form;
@@ -119,18 +149,24 @@ TEST(GeneralMethods, StampFormsOfOneMoment) {
 }
 
 TEST(FieldType, NamesOfTheCodes) {
-  const std::pair<qint64, const char*> names[] = {{0, "Null"},   {5, "Text or VarChar"}, {15, "Long Text (Blob)"},
-                                                  {19, "Int64"}, {20, "rsFieldType passed ? value"},
-                                                  {255, "Unrecognized Data Type"}, {-1, "rsFieldType passed ? value"}};
+  const std::pair<qint64, const char*> names[] = {{0, "Null"},
+                                                  {5, "Text or VarChar"},
+                                                  {15, "Long Text (Blob)"},
+                                                  {19, "Int64"},
+                                                  {20, "rsFieldType passed ? value"},
+                                                  {255, "Unrecognized Data Type"},
+                                                  {-1, "rsFieldType passed ? value"}};
   for (const auto& [code, name] : names) EXPECT_EQ(RootsMagicDatabase::FieldType(code), s(name)) << code;
 }
 
 TEST(FieldType, DeclaredTypesMapToCodesAndLengths) {
-  const std::tuple<const char*, int, const char*> types[] = {
-      {"INTEGER", 19, ""},   {"BIGINT", 19, ""},          {"TEXT", 5, ""},  {"VARCHAR(25)", 5, "25"},
-      {"FLOAT", 6, ""},      {"REAL", 7, ""},             {"BLOB", 16, ""}, {"BOOLEAN", 12, ""},
-      {"DATE", 8, ""},       {"", 255, ""},               {"CHAR(3)", 4, "3"}, {"UNSIGNED BIG INT", 19, ""},
-      {"WEIRDTYPE", 255, ""}, {"text COLLATE x", 5, ""}};
+  const std::tuple<const char*, int, const char*> types[] = {{"INTEGER", 19, ""},    {"BIGINT", 19, ""},
+                                                             {"TEXT", 5, ""},        {"VARCHAR(25)", 5, "25"},
+                                                             {"FLOAT", 6, ""},       {"REAL", 7, ""},
+                                                             {"BLOB", 16, ""},       {"BOOLEAN", 12, ""},
+                                                             {"DATE", 8, ""},        {"", 255, ""},
+                                                             {"CHAR(3)", 4, "3"},    {"UNSIGNED BIG INT", 19, ""},
+                                                             {"WEIRDTYPE", 255, ""}, {"text COLLATE x", 5, ""}};
   for (const auto& [declared, code, length] : types) {
     EXPECT_EQ(FieldTypes::codeForDeclaredType(s(declared)), code) << declared;
     EXPECT_EQ(FieldTypes::lengthForDeclaredType(s(declared)), s(length)) << declared;

@@ -2,6 +2,7 @@
 
 #include "AppWithTree.h"
 #include "VerifyTrees.h"
+#include "db/RootsMagicDatabase.h"
 #include "tools/IntegrityChecks.h"
 #include "tools/IntegrityRunner.h"
 
@@ -167,4 +168,39 @@ TEST(CatalogueRun, ProgressSeesEveryCheckAndCanStopTheRun) {
   EXPECT_EQ(run.end, IntegrityRun::End::Cancelled);
   EXPECT_EQ(seen, (std::vector<qint64>{0, 1, 2}));
   EXPECT_EQ(lines, (QStringList{expectedLine(1), expectedLine(2)}));
+}
+
+// Every line names the very row that gave it: its table, its key column and
+// the key, which find exactly one record there.
+TEST(CatalogueRecords, EachLineNamesTheRowThatGaveIt) {
+  for (const Case c : {Case{7, 6000}, Case{10, 10000}}) {
+    SCOPED_TRACE(caseName(::testing::TestParamInfo<Case>(c, 0)));
+    AppWithTree t;
+    RootsMagicFixture& tree = t.makeTree(c.generation);
+    addValidLinks(tree, c.generation);
+    addBrokenLinks(tree, c.generation);
+    t.openTree(c.version);
+    RootsMagicDatabase& db = *t.application.rsqlDB;
+    QStringList lines;
+    std::vector<ReportRecord> records;
+    const IntegrityRun run = runIntegrityChecksNamingRecords(
+        db, c.version, [&](const QString& line, const ReportRecord& record) {
+          lines << line;
+          records.push_back(record);
+        });
+    ASSERT_EQ(run.end, IntegrityRun::End::Finished);
+    ASSERT_EQ(lines, expectedLines(c.generation, c.version));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const ReportRecord& r = records[i];
+      const QueryResult found = db.select(s("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?1")
+                                              .arg(QLatin1String(r.where.table), QLatin1String(r.where.keyColumn)),
+                                          {QVariant(r.key)});
+      ASSERT_TRUE(found.ok) << found.error.toStdString();
+      EXPECT_EQ(found.rows.text(0, 0), s("1")) << lines[int(i)].toStdString();
+      // The key is the number the line shows first.
+      EXPECT_TRUE(lines[int(i)].contains(QString::number(r.key))) << lines[int(i)].toStdString();
+    }
+  }
+  for (const IntegrityCheck& check : integrityChecks())
+    EXPECT_EQ(QLatin1String(check.record.table), checkedTable(check)) << check.query;
 }

@@ -168,6 +168,8 @@ TEST_F(AccessibilityTest, MainWindowOnEveryTab) {
   EXPECT_EQ(spokenName(window->lbTable), s("TABLES, Record Count"));
   EXPECT_EQ(spokenName(window->lbFieldExport), s("Fields To Export"));
   EXPECT_EQ(spokenName(window->pbExpTAB_Tilde), s("Tab Tilde"));
+  EXPECT_EQ(spokenName(window->tfFind), s("Find in the records"));
+  EXPECT_EQ(spokenName(window->pbAddSortField), s("Add to Sort Order"));
 }
 
 TEST_F(AccessibilityTest, PreferencesWindow) {
@@ -210,4 +212,6 @@ TEST_F(AccessibilityTest, BatchImportWindow) {
   BatchImport batch({s("PersonTable"), s("EventTable")}, window.get());
   expectUsableWithoutMouse(&batch);
   EXPECT_EQ(spokenName(batch.lbTableFile), s("Table, FileToImport"));
+  EXPECT_EQ(spokenName(batch.pbPair), s("Pair"));
+  EXPECT_EQ(spokenName(batch.pbUnpair), s("Unpair"));
 }

@@ -68,6 +68,16 @@ BatchImport::BatchImport(const QStringList& tableNames, QWidget* parent) : QWidg
   stWarn->setGeometry(20, 564, 156, 20);
   // The caption is read whole where the system font is wider.
   stWarn->resize(std::max(stWarn->width(), stWarn->sizeHint().width()), stWarn->height());
+  pbPair = makeButton(this, QStringLiteral("pbPair"), QStringLiteral("\u2190 Pair"), {430, 250, 54, 20});
+  pbPair->setAccessibleName(QStringLiteral("Pair"));
+  pbPair->setToolTip(QStringLiteral("Pair the chosen file with the chosen table (Enter)"));
+  pbUnpair = makeButton(this, QStringLiteral("pbUnpair"), QStringLiteral("Unpair"), {430, 280, 54, 20});
+  pbUnpair->setToolTip(QStringLiteral("Remove the chosen table's file (Delete)"));
+  setTabOrder(lbTableFile, pbPair);
+  setTabOrder(pbPair, pbUnpair);
+  setTabOrder(pbUnpair, lbFileInFolder);
+  lbTableFile->keyDown = [this](int key) { return lbList_KeyDown(key, true); };
+  lbFileInFolder->keyDown = [this](int key) { return lbList_KeyDown(key, false); };
   pbSelectFolder =
       makeButton(this, QStringLiteral("pbSelectFolder"), QStringLiteral("Select Folder\u2026"), {419, 564, 121, 20});
   pbImport = makeButton(this, QStringLiteral("pbImport"), QStringLiteral("Do Import"), {569, 564, 80, 20});
@@ -75,6 +85,8 @@ BatchImport::BatchImport(const QStringList& tableNames, QWidget* parent) : QWidg
 
   connect(pbSelectFolder, &QPushButton::clicked, this, &BatchImport::pbSelectFolder_Pressed);
   connect(pbImport, &QPushButton::clicked, this, &BatchImport::pbImport_Pressed);
+  connect(pbPair, &QPushButton::clicked, this, &BatchImport::pbPair_Pressed);
+  connect(pbUnpair, &QPushButton::clicked, this, &BatchImport::pbUnpair_Pressed);
   connect(pbCancel, &QPushButton::clicked, this, &BatchImport::pbCancel_Pressed);
   connect(lbTableFile, &BatchList::dragMovedOver, this, &BatchImport::lbTableFile_DragOver);
   connect(lbTableFile, &BatchList::textDropped, this, &BatchImport::lbTableFile_DropObject);
@@ -144,6 +156,45 @@ void BatchImport::lbTableFile_SelectionChanged() {
 }
 
 void BatchImport::lbTableFile_FocusLost() { BatchPairing::focusLost(dragSourceRow); }
+
+void BatchImport::pbPair_Pressed() {
+  const QTreeWidgetItem* file = lbFileInFolder->currentItem();
+  const int row = lbTableFile->indexOfTopLevelItem(lbTableFile->currentItem());
+  if (!file || row < 0) {
+    lbTableFile->setAccessibleDescription(QStringLiteral("Choose a file and a table first"));
+    return;
+  }
+  QStringList files = pairedFiles();
+  qint64 noDragSource = -1;  // nothing is taken from another row, as a drag from the file list
+  BatchPairing::drop(files, row, noDragSource, file->text(0));
+  showPairedFiles(files);
+  lbTableFile->setAccessibleDescription(lbTableFile->topLevelItem(row)->text(0) + QStringLiteral(" paired with ") +
+                                        file->text(0));
+}
+
+void BatchImport::pbUnpair_Pressed() {
+  const int row = lbTableFile->indexOfTopLevelItem(lbTableFile->currentItem());
+  if (row < 0) {
+    lbTableFile->setAccessibleDescription(QStringLiteral("Choose a table first"));
+    return;
+  }
+  QStringList files = pairedFiles();
+  BatchPairing::leave(files, row);  // as a pairing dragged out of the list
+  showPairedFiles(files);
+  lbTableFile->setAccessibleDescription(lbTableFile->topLevelItem(row)->text(0) + QStringLiteral(" has no file"));
+}
+
+bool BatchImport::lbList_KeyDown(int key, bool inTableList) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    pbPair_Pressed();
+    return true;
+  }
+  if (inTableList && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
+    pbUnpair_Pressed();
+    return true;
+  }
+  return false;
+}
 
 void BatchImport::pbImport_Pressed() {
   if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;

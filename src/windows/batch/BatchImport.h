@@ -1,6 +1,7 @@
 #pragma once
 // The batch import window: pairs the files of a folder with tables of the
-// open database by drag and drop, then imports each paired file ("Tab Ascii
+// open database by drag and drop (or by keyboard and the Pair and Unpair
+// buttons), then imports each paired file ("Tab Ascii
 // 172" variant) into its table, fields in the table's column order. Modeless,
 // deleted when closed; openBatchImportWindow keeps it to one at a time.
 //
@@ -26,6 +27,8 @@ public:
   BatchList* lbTableFile = nullptr;     // table name, paired file name
   BatchList* lbFileInFolder = nullptr;  // the items of every folder chosen
   QLabel* stWarn = nullptr;
+  QPushButton* pbPair = nullptr;    // pairs the current file with the current table
+  QPushButton* pbUnpair = nullptr;  // removes the current table's pairing
   QPushButton* pbSelectFolder = nullptr;
   QPushButton* pbImport = nullptr;
   QPushButton* pbCancel = nullptr;
@@ -42,6 +45,12 @@ public Q_SLOTS:
   void lbTableFile_DragExit();
   void lbTableFile_SelectionChanged();
   void lbTableFile_FocusLost();
+  // The keyboard's way to what dragging does: Enter in either list pairs the
+  // current file with the current table, Delete or Backspace in the table
+  // list removes the current table's pairing.
+  void pbPair_Pressed();
+  void pbUnpair_Pressed();
+  bool lbList_KeyDown(int key, bool inTableList);
 
 private:
   void Event_Opening(const QStringList& tableNames);

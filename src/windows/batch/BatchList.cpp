@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -73,4 +74,12 @@ void BatchList::dropEvent(QDropEvent* event) {
 void BatchList::focusOutEvent(QFocusEvent* event) {
   QTreeWidget::focusOutEvent(event);
   Q_EMIT focusLost();
+}
+
+void BatchList::keyPressEvent(QKeyEvent* event) {
+  if (keyDown && keyDown(event->key())) {
+    event->accept();
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
 }

@@ -15,6 +15,8 @@ public:
   // The text a drag from a row carries; rows cannot be dragged while unset.
   std::function<QString(int row)> dragText;
   void acceptTextDrops();
+  // Asked for each key pressed in the list; true when it handled the key.
+  std::function<bool(int key)> keyDown;
 
   // The top-level row under a point of the viewport, -1 when none.
   int rowAt(const QPoint& point) const;
@@ -33,6 +35,7 @@ protected:
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void startTextDrag(int row);

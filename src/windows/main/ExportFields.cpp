@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
@@ -28,7 +29,11 @@ void addCheckedRow(QTreeWidget* list, const QString& text) {
 
 void MainWindow::setUpFieldLists() {
   // A drag from the export list carries the selected rows' names as text.
-  if (auto* exportList = qobject_cast<FieldList*>(lbFieldExport)) exportList->allowDragOut();
+  if (auto* exportList = qobject_cast<FieldList*>(lbFieldExport)) {
+    exportList->allowDragOut();
+    exportList->keyDown = [this](int key) { return lbFieldExport_KeyDown(key); };
+  }
+  connect(pbAddSortField, &QPushButton::clicked, this, &MainWindow::pbAddSortField_Pressed);
   connect(lbFieldExport, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     lbFieldExport_CellAction(lbFieldExport->indexOfTopLevelItem(item), column);
   });
@@ -100,6 +105,26 @@ bool MainWindow::lbSortField_KeyDown(int key) {
   if (selected.isEmpty()) return false;
   delete lbSortField->takeTopLevelItem(lbSortField->indexOfTopLevelItem(selected.first()));
   return true;
+}
+
+bool MainWindow::lbFieldExport_KeyDown(int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  pbAddSortField_Pressed();
+  return true;
+}
+
+void MainWindow::pbAddSortField_Pressed() {
+  QStringList names;
+  for (const QTreeWidgetItem* row : lbFieldExport->selectedItems()) names << row->text(0);
+  if (names.isEmpty()) return;
+  const int before = lbSortField->topLevelItemCount();
+  lbSortField_DropObject(names);  // the same rule as a drop
+  const int after = lbSortField->topLevelItemCount();
+  lbSortField->setAccessibleDescription(after > before ? QStringLiteral("%1 added to Sort Order at position %2 of %2")
+                                                             .arg(names.join(QStringLiteral(", ")))
+                                                             .arg(after)
+                                                       : names.join(QStringLiteral(", ")) +
+                                                             QStringLiteral(" is already in Sort Order"));
 }
 
 void MainWindow::lbFieldImport_DragReorderRows() { tiReorder->start(); }

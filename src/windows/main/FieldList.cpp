@@ -116,6 +116,12 @@ void FieldList::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  const bool moveKey = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+  if (reorderable && moveKey && (event->modifiers() & Qt::ControlModifier)) {
+    moveCurrentRow(event->key() == Qt::Key_Up ? -1 : 1);
+    event->accept();
+    return;
+  }
   QTreeWidget::keyPressEvent(event);
 }
 
@@ -142,9 +148,23 @@ void FieldList::moveRows(const QList<int>& rows, const QPoint& dropPosition) {
   QTreeWidgetItem* under = itemAt(dropPosition);
   const int rowUnder = under ? indexOfTopLevelItem(under) : -1;
   const bool lowerHalf = under && dropPosition.y() >= visualItemRect(under).center().y();
+  moveRowsBefore(rows, FieldListRules::insertionRow(rowUnder, lowerHalf, topLevelItemCount()));
+}
+
+bool FieldList::moveCurrentRow(int step) {
+  const int row = indexOfTopLevelItem(currentItem());
   const int rowCount = topLevelItemCount();
-  const QList<int> order =
-      FieldListRules::orderAfterMove(rowCount, rows, FieldListRules::insertionRow(rowUnder, lowerHalf, rowCount));
+  if (!reorderable || row < 0 || row + step < 0 || row + step >= rowCount) return false;
+  // Down one place is before the row after the next.
+  moveRowsBefore({row}, step < 0 ? row + step : row + step + 1);
+  const QString name = topLevelItem(row + step)->text(0);
+  setAccessibleDescription(QStringLiteral("%1 moved to position %2 of %3").arg(name).arg(row + step + 1).arg(rowCount));
+  Q_EMIT rowsReordered();
+  return true;
+}
+
+void FieldList::moveRowsBefore(const QList<int>& rows, int insertBefore) {
+  const QList<int> order = FieldListRules::orderAfterMove(topLevelItemCount(), rows, insertBefore);
 
   const QList<QTreeWidgetItem*> before = invisibleRootItem()->takeChildren();
   QList<QTreeWidgetItem*> after;

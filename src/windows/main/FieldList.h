@@ -20,8 +20,12 @@ public:
 
   // Rows can be dragged out as text; the list's order stays.
   void allowDragOut();
-  // Rows can be dragged to another place in the list.
+  // Rows can be dragged to another place in the list, or moved one place up
+  // or down with Ctrl+Up and Ctrl+Down (Cmd on macOS).
   void allowReorder();
+  // Moves the current row `step` places (-1 up, 1 down) as a drag there
+  // would, and says its new place to screen readers; false when it cannot.
+  bool moveCurrentRow(int step);
   // Text dropped from elsewhere is offered through namesDropped.
   void acceptNames();
 
@@ -51,6 +55,7 @@ private:
   QList<int> ownRows(const QMimeData* mime) const;
   bool takesNames(const QMimeData* mime) const;
   void moveRows(const QList<int>& rows, const QPoint& dropPosition);
+  void moveRowsBefore(const QList<int>& rows, int insertBefore);
   QByteArray ownerToken() const;
 
   bool reorderable = false;

@@ -6,10 +6,13 @@
 //   MainWindowFrame.cpp  controls, opening step, Open / Verify / Batch
 //   TableList.cpp        table list, schema grid, field arrays
 //   RecordGrid.cpp       record grid (Data tab)
+//   RecordSearch.cpp     find, sort and the way to one record (Data tab)
 //   RecordEditor.cpp     one-line record editor (Data tab)
 //   RecordDeletion.cpp   Delete and Delete All (Data tab)
 //   ExportFields.cpp     export and import field lists
 //   ImportPreview.cpp    import preview
+
+#include "db/DatabaseMethods.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -18,8 +21,10 @@
 
 class AnchorKeeper;
 class RecordGridModel;
+class Statement;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -59,6 +64,7 @@ public:
   QTreeWidget* lbSchema = nullptr;
 
   // ---- Controls: Data tab -------------------------------------------------
+  QLineEdit* tfFind = nullptr;  // narrows the grid to the records containing its text
   QTableView* lbRecords = nullptr;
   QPushButton* pbNewRecord = nullptr;
   QPushButton* pbEdit = nullptr;
@@ -73,6 +79,7 @@ public:
   QTreeWidget* lbFieldExport = nullptr;
   QTreeWidget* lbSortField = nullptr;
   QGroupBox* gbExport = nullptr;
+  QPushButton* pbAddSortField = nullptr;  // adds the selected fields to Sort Order
   QPushButton* pbExpTAB = nullptr;
   QPushButton* pbExpTAB_Tilde = nullptr;
   QPushButton* pbExpTAB172 = nullptr;
@@ -99,6 +106,16 @@ public:
   void lbRecords_CellPressed(int row, int column);
   void lbRecords_SelectionChanged();
   RecordGridModel* recordsModel = nullptr;  // the rows of lbRecords, owned by the window
+  // Shows the records that contain tfFind's text (all of them when it is
+  // empty), in the chosen sort order. Typing waits for a pause; Enter and
+  // Escape (which first empties the field) apply at once.
+  void tfFind_Apply();
+  void tfFind_Escape();
+  // A click on a heading: ascending, then descending, then the table's row order.
+  void lbRecords_HeadingClicked(int column);
+  // Brings the window forward with the record of `table` whose `keyColumn`
+  // holds `key` selected on the Data tab; says so when there is none.
+  void showRecord(const QString& table, const QString& keyColumn, qint64 key);
 
   // ---- Record editor (RecordEditor.cpp) -----------------------------------
   void BlankOutOneLine();
@@ -120,11 +137,32 @@ private:
   // The grid, the editor and their writes stay with the table whose records
   // the grid holds, so a rowid is never applied to another table, even when
   // showing a newly chosen table failed and the grid kept the previous one.
-  QString recordsTable;       // the table whose records lbRecords holds
-  QStringList recordsFields;  // its columns shown after PriKey: grid cell k is recordsFields[k - 1]
-  QStringList loadedRow;      // the row as Edit Record loaded it; empty when adding
-  int editingRow = -1;        // the grid row Edit Record loaded
+  QString recordsTable;          // the table whose records lbRecords holds
+  QStringList recordsFields;     // its columns shown after PriKey: grid cell k is recordsFields[k - 1]
+  QList<bool> recordsGenerated;  // per recordsFields: computed by the table, shown read-only, never written
+  QStringList loadedRow;         // the row as Edit Record loaded it; empty when adding
+  int editingRow = -1;           // the grid row Edit Record loaded
+  QString findText;              // the search the grid's rows match; empty for none
+  int sortColumn = -1;           // the grid column the rows are sorted by; -1: row order
+  bool sortDescending = false;
+  QTimer* tiFind = nullptr;  // waits for a pause in typing before searching
+  // The search and sort of the grid as a query's terms, for `fields`.
+  DatabaseMethods::RecordView recordView(const QStringList& fields) const;
+  // Reads the rows of recordsTable that the search and the sort choose into
+  // the grid; false (with the database's message shown) when the query failed.
+  bool fillRecordGrid();
+  // Reads the statement's rows into the grid and sets the count label.
+  void readRecords(Statement& records);
+  void showSortState();
+  // A table chosen anew, or another file: all its records, in row order.
+  void forgetSearchAndSort();
+  // The grid row holding the record with this rowid, -1 when none.
+  int gridRowOfRowid(qint64 rowid) const;
+  // True when the window names CurrentTable as the table it shows: Delete
+  // All empties only such a table, New Record adds only to it.
+  bool showsCurrentTable() const;
   void setUpRecordGrid();
+  void setUpRecordSearch();
   void setUpRecordEditor();
   void setUpRecordDeletion();
   void shapeRecordLists(const QStringList& headings);
@@ -151,6 +189,9 @@ public:
   void lbSortField_DropObject(const QStringList& names);
   // True when the key was handled: Backspace removes the selected row.
   bool lbSortField_KeyDown(int key);
+  // Enter adds the selected fields to Sort Order, as dragging them there does.
+  bool lbFieldExport_KeyDown(int key);
+  void pbAddSortField_Pressed();
   void lbFieldImport_DragReorderRows();
   void tiReorder_Action();
 

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -175,7 +176,9 @@ void MainWindow::buildSchemaTab(QWidget* page) {
 
 void MainWindow::buildDataTab(QWidget* page) {
   const QPoint origin = pageOrigin();
-  lbRecords = place(new QTableView(page), QStringLiteral("lbRecords"), from(origin, 284, 120, 798, 300));
+  // The find field takes the grid's first line.
+  tfFind = place(new QLineEdit(page), QStringLiteral("tfFind"), from(origin, 284, 120, 300, 20));
+  lbRecords = place(new QTableView(page), QStringLiteral("lbRecords"), from(origin, 284, 144, 798, 276));
   lbRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   lbRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   lbRecords->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -214,6 +217,13 @@ void MainWindow::buildExportTab(QWidget* page) {
                                       {QStringLiteral("Fields To Export")});
   lbSortField = makeList<FieldList>(page, QStringLiteral("lbSortField"), from(origin, 480, 129, 183, 453),
                                     {QStringLiteral("Sort Order")});
+  // Between the two lists: what a drag from one to the other does, by keyboard.
+  pbAddSortField =
+      makeButton(page, QStringLiteral("pbAddSortField"), QString(QChar(0x2192)), from(origin, 452, 300, 24, 20));
+  pbAddSortField->setAccessibleName(QStringLiteral("Add to Sort Order"));
+  pbAddSortField->setToolTip(QStringLiteral("Add the selected field to Sort Order (Enter in the field list)"));
+  QWidget::setTabOrder(lbFieldExport, pbAddSortField);
+  QWidget::setTabOrder(pbAddSortField, lbSortField);
 
   gbExport = place(new QGroupBox(QStringLiteral("Export"), page), QStringLiteral("gbExport"),
                    from(origin, 709, 129, 156, 134));

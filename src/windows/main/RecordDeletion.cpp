@@ -8,6 +8,7 @@
 #include "windows/main/RecordGridModel.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 void MainWindow::setUpRecordDeletion() {
@@ -17,7 +18,7 @@ void MainWindow::setUpRecordDeletion() {
 
 void MainWindow::pbDelete_Pressed() {
   const int row = selectedRecordRow();
-  if (row < 0 || recordsTable.isEmpty()) return;
+  if (row < 0 || recordsTable.isEmpty()) return;  // only a record the grid shows
   RootsMagicDatabase& db = *app().rsqlDB;
   if (!db.deleteRecord(recordsTable, recordsModel->cellText(row, 0).toLongLong()) || !db.commit()) {
     app().dialogs().message(db.errorMessage());
@@ -32,17 +33,33 @@ void MainWindow::pbDelete_Pressed() {
 }
 
 void MainWindow::pbDeleteAll_Pressed() {
-  // "This table" is the one the user chose and the window names, even when
-  // the grid could not show it and still holds the rows of the one before.
-  if (CurrentTable.isEmpty()) return;
-  if (!app().dialogs().confirm(QStringLiteral("Do you really want to delete all the records from this table?"))) return;
+  // Only the table the window names is emptied (after an Open that was
+  // cancelled, none), even when the grid could not show it and still holds
+  // the rows of the one before.
+  if (!showsCurrentTable()) {
+    app().dialogs().message(QStringLiteral("No table is shown. Choose a table in the list first."));
+    return;
+  }
   RootsMagicDatabase& db = *app().rsqlDB;
+  QString question = QStringLiteral("Do you really want to delete all the records from this table?");
+  const bool gridShowsIt = recordsTable == CurrentTable;
+  if (gridShowsIt && !findText.isEmpty()) {
+    // The grid shows only the found records, but the whole table is emptied.
+    const QueryResult counted = db.select(DatabaseMethods::rsSQL_CountRecords(recordsTable));
+    const QString total = counted.ok && counted.rows.rowCount() > 0
+                              ? QLocale().toString(counted.rows.text(0, 0).toLongLong())
+                              : QStringLiteral("?");
+    question = QStringLiteral("Delete All deletes every record of ") + recordsTable + QStringLiteral(", all ") + total +
+               QStringLiteral(" of them, not only the ") + QLocale().toString(recordsModel->rowCount()) +
+               QStringLiteral(" that the search shows.\n\n") + question;
+  }
+  if (!app().dialogs().confirm(question)) return;
   if (!db.sqlExecute(DatabaseMethods::rsSQL_DeleteAllRecords(CurrentTable)) || !db.commit()) {
     app().dialogs().message(db.errorMessage());
     return;
   }
   BlankOutOneLine();
-  if (recordsTable != CurrentTable) return;  // the rows shown are another table's, and still there
+  if (!gridShowsIt) return;  // the rows shown are another table's, and still there
   recordsModel->clear();
   stNumRecords->clear();
 }

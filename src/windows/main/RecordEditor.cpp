@@ -74,15 +74,15 @@ void MainWindow::setUpRecordEditor() {
 }
 
 void MainWindow::BlankOutOneLine() {
-  // One empty row shaped like the grid: the rowid cell read-only, a text cell
-  // for each table column the grid shows.
+  // One empty row shaped like the grid: the rowid cell and the cells of
+  // generated columns read-only, a text cell for each other column.
   {
     const QSignalBlocker quiet(lbOneLine);
     lbOneLine->setRowCount(0);
     lbOneLine->setRowCount(1);
     for (int column = 0; column < lbOneLine->columnCount(); ++column) {
       auto* cell = new QTableWidgetItem;
-      if (column == 0) cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+      if (column == 0 || recordsGenerated.value(column - 1)) cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
       lbOneLine->setItem(0, column, cell);
     }
   }
@@ -116,13 +116,18 @@ void MainWindow::finishOneLineEdit() {
 }
 
 void MainWindow::pbNewRecord_Pressed() {
+  // A record goes only into the table the window shows.
+  if (!showsCurrentTable() || recordsTable != CurrentTable) {
+    app().dialogs().message(QStringLiteral("No table is shown. Choose a table in the list first."));
+    return;
+  }
   gbEnter->setEnabled(true);
   BlankOutOneLine();
 }
 
 void MainWindow::pbEdit_Pressed() {
   const int row = selectedRecordRow();
-  if (row < 0) return;
+  if (row < 0 || recordsTable.isEmpty()) return;
   const QStringList cells = recordsModel->rowTexts(row);  // whole texts, never the grid's shortened ones
   BlankOutOneLine();
   {
@@ -174,6 +179,7 @@ bool MainWindow::acceptEdit(const QStringList& texts) {
   // NULL stays NULL, an untouched number or blob keeps its exact value.
   ColumnValues changes;
   for (int k = 1; k < texts.size() && k - 1 < recordsFields.size(); ++k) {
+    if (recordsGenerated.value(k - 1)) continue;  // the table computes it
     if (texts[k] != loadedRow.value(k)) changes.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
   }
   if (changes.empty()) return true;
@@ -193,8 +199,13 @@ bool MainWindow::acceptEdit(const QStringList& texts) {
 bool MainWindow::acceptAdd(const QStringList& texts) {
   // Empty cells are left out, so a key column gets a new rowid and the
   // others their defaults.
+  if (recordsTable.isEmpty()) {
+    app().dialogs().message(QStringLiteral("No table is shown. Choose a table in the list first."));
+    return false;
+  }
   ColumnValues values;
   for (int k = 1; k < texts.size() && k - 1 < recordsFields.size(); ++k) {
+    if (recordsGenerated.value(k - 1)) continue;
     if (!texts[k].isEmpty()) values.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
   }
   RootsMagicDatabase& db = *app().rsqlDB;
@@ -216,7 +227,9 @@ bool MainWindow::acceptAdd(const QStringList& texts) {
 QStringList MainWindow::recordCells(qint64 rowid, const QStringList& fallback) {
   // What the table now holds (defaults, numbers as the column's affinity
   // stores them), in the grid's columns.
-  Statement record = app().rsqlDB->prepare(DatabaseMethods::rsSQL_GetOneRecord(recordsTable, QString::number(rowid)));
+  const DatabaseMethods::BoundQuery query =
+      DatabaseMethods::rsSQL_GetOneShownRecord(recordsTable, recordsFields, rowid);
+  Statement record = app().rsqlDB->prepare(query.sql, query.values);
   if (!record.next()) return fallback;
   QStringList cells;
   for (int column = 0; column < recordsModel->columnCount(); ++column)

@@ -14,8 +14,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
 #include <algorithm>
@@ -66,13 +68,14 @@ void MainWindow::setUpRecordGrid() {
           [this] { lbRecords_SelectionChanged(); });
   // A refill drops the selection without saying so.
   connect(recordsModel, &QAbstractItemModel::modelReset, this, [this] { lbRecords_SelectionChanged(); });
+  setUpRecordSearch();
 }
 
 void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
   if (CurrentTable.isEmpty()) return;
   RootsMagicDatabase& db = *app().rsqlDB;
   const QString table = CurrentTable;
-  const QueryResult columns = db.fieldSchema(table);
+  const QueryResult columns = db.recordColumns(table);
   if (!columns.ok) {
     app().dialogs().message(QStringLiteral("Cannot figure out field names"));
     return;
@@ -87,11 +90,21 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
     }
     shownColumns = kCappedColumns;
   }
+  // Named one by one in the query too, so every value sits under its heading.
   QStringList fields;
-  for (int i = 0; i + 1 < shownColumns; ++i) fields << columns.rows.text(i, QStringLiteral("ColumnName"));
+  QList<bool> generated;
+  for (int i = 0; i + 1 < shownColumns; ++i) {
+    fields << columns.rows.text(i, QStringLiteral("ColumnName"));
+    generated << (columns.rows.text(i, QStringLiteral("Generated")) == QStringLiteral("True"));
+  }
 
-  // The grid keeps what it showed unless the records can be read.
-  Statement records = db.prepare(DatabaseMethods::rsSQL_GetAllRecords(table));
+  // The grid keeps what it showed unless the records can be read. A search
+  // and a sort stay while the grid shows the same table (after an import).
+  const bool sameTable = table == recordsTable && fields == recordsFields;
+  const DatabaseMethods::RecordView view =
+      sameTable ? recordView(fields) : DatabaseMethods::RecordView{fields, QString(), QString(), false};
+  const DatabaseMethods::BoundQuery query = DatabaseMethods::rsSQL_GetShownRecords(table, view);
+  Statement records = db.prepare(query.sql, query.values);
   if (records.failed()) {
     app().dialogs().message(QStringLiteral("DisplayRecords: Cannot get the records in the table ") + table);
     // Then why, in the database's words ("no such column: rowid" for a table
@@ -99,29 +112,44 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
     app().dialogs().message(records.errorMessage());
     return;
   }
-  // Counted first, so that the progress can say how far the reading got.
-  const QueryResult counted = db.select(DatabaseMethods::rsSQL_CountRecords(table));
-  const qint64 total = counted.ok && counted.rows.rowCount() > 0 ? counted.rows.text(0, 0).toLongLong() : 0;
-
+  if (!sameTable) forgetSearchAndSort();
   recordsTable = table;
   recordsFields = fields;
+  recordsGenerated = generated;
   shapeRecordLists(QStringList{QStringLiteral("PriKey")} + fields);
+  showSortState();
   BlankOutOneLine();
   lbRecords->setEnabled(true);  // no edit is pending any more
+  readRecords(records);
+}
+
+void MainWindow::readRecords(Statement& records) {
+  RootsMagicDatabase& db = *app().rsqlDB;
+  // Counted first, so that the progress can say how far the reading got.
+  const QueryResult counted = db.select(DatabaseMethods::rsSQL_CountRecords(recordsTable));
+  const qint64 total = counted.ok && counted.rows.rowCount() > 0 ? counted.rows.text(0, 0).toLongLong() : 0;
 
   RecordGridModel::FillOutcome outcome;
   {
     std::optional<LongWork> work;
     ProgressCallback progress;
     if (total > kManyRecords) {
-      work.emplace(this, QStringLiteral("Reading the records of ") + table + QStringLiteral("..."), total, true);
+      work.emplace(this, QStringLiteral("Reading the records of ") + recordsTable + QStringLiteral("..."), total, true);
       progress = [&work, total](qint64 done, qint64) { return work->update(done, total); };
     }
     outcome = recordsModel->fill(records, progress);
   }
   const qint64 shown = recordsModel->rowCount();
-  stNumRecords->setText(outcome == RecordGridModel::FillOutcome::Complete ? recordCountText(shown)
-                                                                          : partialCountText(shown, total));
+  if (outcome != RecordGridModel::FillOutcome::Complete) {
+    stNumRecords->setText(partialCountText(shown, findText.isEmpty() ? total : shown));
+  } else if (!findText.isEmpty()) {
+    stNumRecords->setText(QLocale().toString(shown) + QStringLiteral(" of ") + QLocale().toString(total) +
+                          QStringLiteral(" records"));
+  } else {
+    stNumRecords->setText(recordCountText(shown));
+  }
+  // A record being edited is found again wherever it now is.
+  if (!loadedRow.isEmpty()) editingRow = gridRowOfRowid(loadedRow.first().toLongLong());
   if (outcome == RecordGridModel::FillOutcome::Failed) app().dialogs().message(records.errorMessage());
 }
 
@@ -131,12 +159,23 @@ void MainWindow::forgetRecords() {
   recordsModel->clear();
   recordsTable.clear();
   recordsFields.clear();
+  recordsGenerated.clear();
   loadedRow.clear();
   editingRow = -1;
+  forgetSearchAndSort();
   lbOneLine->setRowCount(0);
   gbEnter->setEnabled(false);
   lbRecords->setEnabled(true);
   stNumRecords->clear();
+}
+
+void MainWindow::forgetSearchAndSort() {
+  findText.clear();
+  const QSignalBlocker quiet(tfFind);
+  tfFind->clear();
+  sortColumn = -1;
+  sortDescending = false;
+  showSortState();
 }
 
 void MainWindow::shapeRecordLists(const QStringList& headings) {
@@ -166,4 +205,17 @@ int MainWindow::selectedRecordRow() const {
   if (!selection || !selection->hasSelection()) return -1;
   const QModelIndexList cells = selection->selectedIndexes();
   return cells.isEmpty() ? -1 : cells.first().row();
+}
+
+int MainWindow::gridRowOfRowid(qint64 rowid) const {
+  const QString wanted = QString::number(rowid);
+  for (int row = 0; row < recordsModel->rowCount(); ++row)
+    if (recordsModel->cellText(row, 0) == wanted) return row;
+  return -1;
+}
+
+bool MainWindow::showsCurrentTable() const {
+  // An Open that failed or was cancelled blanks the name but keeps the choice
+  // for the next file.
+  return !CurrentTable.isEmpty() && stTableDisplayed->text() == CurrentTable;
 }

@@ -110,6 +110,7 @@ void MainWindow::lbTable_CellPressed(int row, int /*column*/) {
   stTableDisplayed->setText(CurrentTable);
   SetFieldNamesAndNum();
   DisplayTableColumns();
+  forgetSearchAndSort();
   DisplayRecords(tpField->currentIndex() == kDataTab ? 1 : 0);
   BlankOutOneLine();
   gbEnter->setEnabled(false);

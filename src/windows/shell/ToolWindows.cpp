@@ -21,7 +21,9 @@ void openNotesCleanupWindow(QWidget* parent) {
 
 void openVerifyWindow(QWidget* parent) {
   // The window shows itself and is deleted when closed.
-  new VerifyWindow(parent);
+  auto* window = new VerifyWindow(parent);
+  if (auto* main = qobject_cast<MainWindow*>(parent))
+    QObject::connect(window, &VerifyWindow::recordChosen, main, &MainWindow::showRecord);
 }
 
 namespace {

@@ -11,12 +11,18 @@ QVariant ReportLinesModel::data(const QModelIndex& index, int role) const {
 void ReportLinesModel::clear() {
   beginResetModel();
   rows.clear();
+  records.clear();
   endResetModel();
 }
 
-void ReportLinesModel::append(const QString& line) {
+void ReportLinesModel::append(const QString& line, const ReportRecord& record) {
   const int row = int(rows.size());
   beginInsertRows(QModelIndex(), row, row);
   rows.append(line);
+  records.push_back(record);
   endInsertRows();
+}
+
+ReportRecord ReportLinesModel::recordAt(int row) const {
+  return row >= 0 && std::size_t(row) < records.size() ? records[std::size_t(row)] : ReportRecord{};
 }

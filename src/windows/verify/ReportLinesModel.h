@@ -1,10 +1,14 @@
 #pragma once
 // The lines of a verification report: one column, no heading, appended one at
-// a time while the checks run. Holds plain strings, so a report of hundreds of
-// thousands of lines stays cheap.
+// a time while the checks run. Holds plain strings, and beside each the record
+// it names (two pointers into the check catalogue and a key), so a report of
+// hundreds of thousands of lines stays cheap.
+
+#include "tools/IntegrityRunner.h"
 
 #include <QAbstractListModel>
 #include <QStringList>
+#include <vector>
 
 class ReportLinesModel : public QAbstractListModel {
   Q_OBJECT
@@ -15,9 +19,12 @@ public:
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   void clear();
-  void append(const QString& line);
+  void append(const QString& line, const ReportRecord& record = {});
   const QStringList& lines() const { return rows; }
+  // The record the line names; an empty table when it names none.
+  ReportRecord recordAt(int row) const;
 
 private:
   QStringList rows;
+  std::vector<ReportRecord> records;
 };

@@ -53,8 +53,12 @@ VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
   setTabOrder(pbClose, pbSave);
   connect(pbClose, &QPushButton::clicked, this, &VerifyWindow::pbClose_Pressed);
   connect(pbSave, &QPushButton::clicked, this, &VerifyWindow::pbSave_Pressed);
+  // Double-click, or Enter on the current line.
+  connect(lbVerify, &QAbstractItemView::activated, this,
+          [this](const QModelIndex& line) { lbVerify_Activated(line.row()); });
 
   lbVerify->setAccessibleName(QStringLiteral("Verification report"));
+  lbVerify->setAccessibleDescription(QStringLiteral("Enter on a line shows its record in the main window"));
   nameForAccessibility(this);
 
   resize(600, 400);
@@ -90,19 +94,27 @@ void VerifyWindow::Event_Opening() {
   const ProgressCallback progress = [&work, &application, db](qint64 done, qint64 total) {
     return work.update(done, total) && application.rsqlDB.get() == db;
   };
-  const IntegrityRun run = runIntegrityChecks(
-      *db, application.rmVersion, [this](const QString& line) { lines->append(line); }, progress);
+  const IntegrityRun run = runIntegrityChecksNamingRecords(
+      *db, application.rmVersion,
+      [this](const QString& line, const ReportRecord& record) { lines->append(line, record); }, progress);
   if (run.end == IntegrityRun::End::Failed) {
     application.dialogs().message(QStringLiteral("The verification stopped at a check of %1; the checks after it "
                                                  "did not run. The list shows what was found before it.\n\n%2")
                                       .arg(run.failedTable, run.error));
   } else if (run.end == IntegrityRun::End::Cancelled && application.rsqlDB.get() != db) {
-    application.dialogs().message(QStringLiteral("The verification stopped because another database was opened. "
-                                                 "The list shows what was found until then."));
+    application.dialogs().message(
+        QStringLiteral("The verification stopped because another database was opened. "
+                       "The list shows what was found until then."));
   }
 }
 
 void VerifyWindow::pbClose_Pressed() { close(); }
+
+void VerifyWindow::lbVerify_Activated(int row) {
+  const ReportRecord record = lines->recordAt(row);
+  if (*record.where.table == 0) return;
+  Q_EMIT recordChosen(QLatin1String(record.where.table), QLatin1String(record.where.keyColumn), record.key);
+}
 
 void VerifyWindow::pbSave_Pressed() {
   FileDialogRequest request;

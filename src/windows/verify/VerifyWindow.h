@@ -1,7 +1,8 @@
 #pragma once
 // The verification report: runs the integrity checks against the open
 // database when it is created, lists one finding per row and saves the list as
-// a text file. Each window holds the report of its own run and is never
+// a text file; double-click or Enter on a line asks for the record it names.
+// Each window holds the report of its own run and is never
 // refreshed; a new run needs a new window.
 //
 // The window shows itself and deletes itself when closed, so the caller only
@@ -21,19 +22,25 @@ class VerifyWindow : public QWidget {
 public:
   explicit VerifyWindow(QWidget* parent = nullptr);
 
+  QListView* lbVerify = nullptr;
+
+Q_SIGNALS:
+  // Double-click or Enter on a line: the record it names, to be shown.
+  void recordChosen(const QString& table, const QString& keyColumn, qint64 key);
+
 protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private Q_SLOTS:
   void pbClose_Pressed();
   void pbSave_Pressed();
+  void lbVerify_Activated(int row);
 
 private:
   void Event_Opening();
   void layoutControls();
 
   ReportLinesModel* lines = nullptr;
-  QListView* lbVerify = nullptr;
   QPushButton* pbClose = nullptr;
   QPushButton* pbSave = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 const QByteArray kNot("\xC2\xAC");
@@ -281,4 +282,43 @@ TEST_F(BatchWindow, WithoutAFolderDoImportDoesNothing) {
   EXPECT_TRUE(dialogs->messages.isEmpty());
   EXPECT_FALSE(closed());
   EXPECT_EQ(batch->lbFileInFolder->topLevelItemCount(), 0);
+}
+
+// Pairing by keyboard: choose a file and a table, then Enter (or Pair) pairs
+// them as a drop of the file on the table does; Delete (or Unpair) removes a
+// pairing as dragging it out does. Each change is said to screen readers.
+TEST_F(BatchWindow, EnterPairsAndDeleteUnpairsAsTheDragsDo) {
+  const QString dir = makeFolder("files");
+  write(dir, "a.txt", "1\xC2\xAC");
+  write(dir, "b.txt", "2\xC2\xAC");
+  chooseFolder(dir);
+  ASSERT_EQ(column(batch->lbFileInFolder, 0), (QStringList{s("a.txt"), s("b.txt")}));
+  const int alpha = rowOf("Alpha"), beta = rowOf("Beta");
+
+  batch->lbFileInFolder->setCurrentItem(batch->lbFileInFolder->topLevelItem(0));
+  batch->lbTableFile->setCurrentItem(batch->lbTableFile->topLevelItem(alpha));
+  QTest::keyClick(batch->lbFileInFolder, Qt::Key_Return);
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(alpha)->text(1), s("a.txt"));
+  EXPECT_EQ(batch->lbTableFile->accessibleDescription(), s("Alpha paired with a.txt"));
+
+  batch->lbFileInFolder->setCurrentItem(batch->lbFileInFolder->topLevelItem(1));
+  batch->lbTableFile->setCurrentItem(batch->lbTableFile->topLevelItem(beta));
+  batch->pbPair->click();
+  batch->lbTableFile->setCurrentItem(batch->lbTableFile->topLevelItem(alpha));
+  QTest::keyClick(batch->lbTableFile, Qt::Key_Enter);  // b.txt replaces a.txt, Beta keeps its own
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(alpha)->text(1), s("b.txt"));
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(beta)->text(1), s("b.txt"));
+
+  QTest::keyClick(batch->lbTableFile, Qt::Key_Delete);
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(alpha)->text(1), QString());
+  EXPECT_EQ(batch->lbTableFile->accessibleDescription(), s("Alpha has no file"));
+  batch->lbTableFile->setCurrentItem(batch->lbTableFile->topLevelItem(beta));
+  batch->pbUnpair->click();
+  EXPECT_EQ(column(batch->lbTableFile, 1).join(QString()), QString());
+
+  // The same state a drop and a drag out leave.
+  pair("Alpha", s("a.txt"));
+  dragOut(alpha);
+  EXPECT_EQ(column(batch->lbTableFile, 1).join(QString()), QString());
+  EXPECT_TRUE(dialogs->messages.isEmpty());
 }

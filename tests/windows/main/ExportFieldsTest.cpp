@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTimer>
@@ -182,4 +183,50 @@ TEST_F(ExportFields, MouseDragsCarryNamesToTheSortListAndReorderTheLists) {
   EXPECT_EQ(column(importList), (QStringList{s("Label"), s("Note"), s("*pkCode")}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return column(window->lbSample).first() == s("Label"); }, 1000));
   EXPECT_EQ(column(window->lbSample), (QStringList{s("Label"), s("Note"), s("*pkCode")}));
+}
+
+// The keyboard's way to every drag of the two tabs changes the same lists as
+// the drag, and says the change to screen readers.
+TEST_F(ExportFields, EnterAndTheArrowButtonAddToSortOrderAndCtrlArrowsMoveRows) {
+  openTree();
+  choose("Names");
+  showTab(2);
+  QTreeWidget* exportList = window->lbFieldExport;
+  QTreeWidget* sortList = window->lbSortField;
+  exportList->setCurrentItem(exportList->topLevelItem(2));  // Surname
+  QTest::keyClick(exportList, Qt::Key_Return);
+  EXPECT_EQ(column(sortList), QStringList{s("Surname")});
+  EXPECT_EQ(sortList->accessibleDescription(), s("Surname added to Sort Order at position 1 of 1"));
+  EXPECT_EQ(exportList->topLevelItem(2)->checkState(0), Qt::Checked);  // Enter ticks nothing
+  exportList->setCurrentItem(exportList->topLevelItem(0));
+  window->pbAddSortField->click();
+  exportList->setCurrentItem(exportList->topLevelItem(2));
+  QTest::keyClick(exportList, Qt::Key_Enter);  // already there: as a drop, nothing more
+  EXPECT_EQ(column(sortList), (QStringList{s("Surname"), s("PriKey")}));
+  EXPECT_EQ(sortList->accessibleDescription(), s("Surname is already in Sort Order"));
+  EXPECT_EQ(window->pbAddSortField->accessibleName(), s("Add to Sort Order"));
+
+  sortList->setCurrentItem(sortList->topLevelItem(1));
+  QTest::keyClick(sortList, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(column(sortList), (QStringList{s("PriKey"), s("Surname")}));
+  EXPECT_EQ(sortList->currentItem()->text(0), s("PriKey"));
+  EXPECT_EQ(sortList->accessibleDescription(), s("PriKey moved to position 1 of 2"));
+  QTest::keyClick(sortList, Qt::Key_Up, Qt::ControlModifier);  // already first
+  EXPECT_EQ(column(sortList), (QStringList{s("PriKey"), s("Surname")}));
+  QTest::keyClick(sortList, Qt::Key_Down);  // a plain arrow only moves the cursor
+  EXPECT_EQ(column(sortList), (QStringList{s("PriKey"), s("Surname")}));
+  QTest::keyClick(sortList, Qt::Key_Backspace);  // still removes
+  EXPECT_EQ(column(sortList), QStringList{s("PriKey")});
+
+  choose("Tiny");
+  for (const char* field : {"1", "one", "x"}) new QTreeWidgetItem(window->lbSample, QStringList{s("?"), s(field)});
+  window->DisplayAllFieldNames();
+  showTab(3);
+  QTreeWidget* importList = window->lbFieldImport;
+  importList->setCurrentItem(importList->topLevelItem(0));
+  QTest::keyClick(importList, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(column(importList), (QStringList{s("Label"), s("*pkCode"), s("Note")}));
+  EXPECT_EQ(importList->accessibleDescription(), s("*pkCode moved to position 2 of 3"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->tiReorder->isActive(); }, 1000));
+  EXPECT_EQ(column(window->lbSample), (QStringList{s("Label"), s("*pkCode"), s("Note")}));
 }

@@ -148,8 +148,8 @@ TEST_F(RecordGrid, ATableWithoutRowidCannotBeShownAndTheGridKeepsItsTable) {
       s(kKin) + s("CREATE TABLE Pairs (A TEXT PRIMARY KEY, B) WITHOUT ROWID; INSERT INTO Pairs VALUES ('x', 1);"),
       s("Kin"));
   choose(s("Pairs"));
-  EXPECT_EQ(dialogs->messages, (QStringList{s("DisplayRecords: Cannot get the records in the table Pairs"),
-                                            s("no such column: rowid")}));
+  EXPECT_EQ(dialogs->messages,
+            (QStringList{s("DisplayRecords: Cannot get the records in the table Pairs"), s("no such column: rowid")}));
   EXPECT_EQ(window->CurrentTable, s("Pairs"));
   EXPECT_EQ(grid().rowCount(), 3);
   EXPECT_EQ(gridHeadings().at(1), s("Code"));
@@ -229,4 +229,35 @@ TEST_F(RecordGrid, ALongFillShowsProgressAndCancelKeepsTheRowsReadSoFar) {
   EXPECT_EQ(window->stNumRecords->text(), QLocale().toString(kept) + s(" of 5,000"));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+// A generated column is shown read-only from the same list of names the
+// values are read by: every value sits under its own heading, an edit writes
+// the column the user saw, and nothing is ever written into a generated one.
+TEST_F(RecordGrid, GeneratedColumnsAreShownReadOnlyAndNeverShiftOrTakeAnEdit) {
+  openTreeWith(s("CREATE TABLE Kin (Code INTEGER PRIMARY KEY, Name TEXT, Shout TEXT AS (upper(Name)),"
+                 " Note TEXT, Loud TEXT AS (Note || '!') STORED);"
+                 "INSERT INTO Kin (Code, Name, Note) VALUES (1, 'Anna', 'kept');"),
+               s("Kin"));
+  EXPECT_EQ(gridHeadings(), (QStringList{s("PriKey"), s("Code"), s("Name"), s("Shout"), s("Note"), s("Loud")}));
+  EXPECT_EQ(oneLineHeadings(), gridHeadings());
+  EXPECT_EQ(gridRow(0), (QStringList{s("1"), s("1"), s("Anna"), s("ANNA"), s("kept"), s("kept!")}));
+
+  selectRow(0);
+  window->pbEdit->click();
+  for (int column : {0, 3, 5}) EXPECT_FALSE(window->lbOneLine->item(0, column)->flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(window->lbOneLine->item(0, 4)->flags() & Qt::ItemIsEditable);
+  type(4, s("changed"));
+  window->pbAccept->click();
+  EXPECT_TRUE(dialogs->messages.isEmpty());
+  EXPECT_EQ(sql(s("SELECT Name || '|' || Shout || '|' || Note || '|' || Loud FROM Kin")),
+            s("Anna|ANNA|changed|changed!"));
+  EXPECT_EQ(gridRow(0), (QStringList{s("1"), s("1"), s("Anna"), s("ANNA"), s("changed"), s("changed!")}));
+
+  window->pbNewRecord->click();
+  type(2, s("Bert"));
+  type(4, s("new"));
+  window->pbAccept->click();
+  EXPECT_TRUE(dialogs->messages.isEmpty());
+  EXPECT_EQ(gridRow(1), (QStringList{s("2"), s("2"), s("Bert"), s("BERT"), s("new"), s("new!")}));
 }
