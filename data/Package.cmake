@@ -24,16 +24,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tarnwick developers")
 set(CPACK_PACKAGE_CONTACT "The Tarnwick developers <maintainers@tarnwick.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "utility for RootsMagic family tree databases")
+# CPack puts the summary first and indents each line of the description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "utility for RootsMagic family tree databases
- Tarnwick opens a RootsMagic tree (an SQLite file ending in .rmtree, .rm8 or
- .rmgc) and shows every table with its records. It edits, adds and deletes
- records, exports a table to tab-delimited text or XML, imports delimited
- files, checks the tree's links with 47 referential-integrity checks and
- repairs two known faults in census facts.
- .
- Its command line verifies, checks and exports trees from scripts, with no
- display. The package includes Tarnwick's own RMNOCASE collation module.")
+  "Tarnwick opens a RootsMagic tree (an SQLite file ending in .rmtree, .rm8
+or .rmgc) and shows every table with its records. It edits, adds and deletes
+records, exports a table to tab-delimited text or XML, imports delimited
+files, checks the tree's links with 47 referential-integrity checks and
+repairs two known faults in census facts.
+
+Its command line verifies, checks and exports trees from scripts, with no
+display. The package includes Tarnwick's own RMNOCASE collation module.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

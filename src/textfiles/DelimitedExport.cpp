@@ -14,11 +14,7 @@ StreamedExport streamDelimitedText(RootsMagicDatabase& db, const QString& table,
                                    const ProgressCallback& progress) {
   StreamedExport streamed;
   Statement query = db.prepare(DatabaseMethods::rsSQL_GetCertainFields(table, chosenFields, sortFields));
-  if (query.failed()) {
-    streamed.status = ExportStatus::QueryFailed;
-    streamed.problem = query.errorMessage();
-    return streamed;
-  }
+  if (query.failed()) return streamed.stop(ExportStatus::QueryFailed, query.errorMessage());
   streamed.queryStarted = true;
 
   // With nothing chosen the query selects rowid,* and only the row id is written.
@@ -39,22 +35,12 @@ StreamedExport streamDelimitedText(RootsMagicDatabase& db, const QString& table,
     ++streamed.rows;
     if (!ExportProgress::due(streamed.rows)) continue;
     if (out.failed()) break;
-    if (!reportProgress(progress, streamed.rows, total)) {
-      streamed.status = ExportStatus::Cancelled;
-      return streamed;
-    }
+    if (!reportProgress(progress, streamed.rows, total)) return streamed.stop(ExportStatus::Cancelled);
   }
   // The database stopped part-way: half a table is not an export.
-  if (query.failed()) {
-    streamed.status = ExportStatus::QueryFailed;
-    streamed.problem = query.errorMessage();
-    return streamed;
-  }
+  if (query.failed()) return streamed.stop(ExportStatus::QueryFailed, query.errorMessage());
   reportProgress(progress, streamed.rows, total);
-  if (!out.flushBlock()) {
-    streamed.status = ExportStatus::WriteFailed;
-    streamed.problem = out.failure();
-  }
+  if (!out.flushBlock()) streamed.stop(ExportStatus::WriteFailed, out.failure());
   return streamed;
 }
 

@@ -28,6 +28,13 @@ struct StreamedExport {
   qint64 rows = 0;                               // records written
   QString problem;                               // the database's message, or why writing failed
   bool queryStarted = false;                     // false when the database refused the query before any row
+
+  // Ends the stream early with the status and its reason.
+  StreamedExport& stop(ExportStatus why, const QString& reason = {}) {
+    status = why;
+    problem = reason;
+    return *this;
+  }
 };
 
 struct ExportOutcome {

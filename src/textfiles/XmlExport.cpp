@@ -97,11 +97,8 @@ StreamedExport streamXml(RootsMagicDatabase& db, const QString& table, const QSt
   StreamedExport streamed;
   Statement query = db.prepare(DatabaseMethods::rsSQL_GetCertainFields(table, chosenFields, sortFields));
   const QueryResult columns = query.failed() ? QueryResult() : db.fieldSchema(table);
-  if (query.failed() || !columns.ok) {
-    streamed.status = ExportStatus::QueryFailed;
-    streamed.problem = query.failed() ? query.errorMessage() : columns.error;
-    return streamed;
-  }
+  if (query.failed() || !columns.ok)
+    return streamed.stop(ExportStatus::QueryFailed, query.failed() ? query.errorMessage() : columns.error);
   streamed.queryStarted = true;
 
   BufferedOutput out(output);
@@ -123,23 +120,13 @@ StreamedExport streamXml(RootsMagicDatabase& db, const QString& table, const QSt
     ++streamed.rows;
     if (!ExportProgress::due(streamed.rows)) continue;
     if (out.failed()) break;
-    if (!reportProgress(progress, streamed.rows, total)) {
-      streamed.status = ExportStatus::Cancelled;
-      return streamed;
-    }
+    if (!reportProgress(progress, streamed.rows, total)) return streamed.stop(ExportStatus::Cancelled);
   }
   // The database stopped part-way; the unfinished document is not kept.
-  if (query.failed()) {
-    streamed.status = ExportStatus::QueryFailed;
-    streamed.problem = query.errorMessage();
-    return streamed;
-  }
+  if (query.failed()) return streamed.stop(ExportStatus::QueryFailed, query.errorMessage());
   reportProgress(progress, streamed.rows, total);
   append(out, streamed.rows == 0 ? "/>\n  </table>\n</sqlite>\n" : "\n    </data>\n  </table>\n</sqlite>\n");
-  if (!out.flushBlock()) {
-    streamed.status = ExportStatus::WriteFailed;
-    streamed.problem = out.failure();
-  }
+  if (!out.flushBlock()) streamed.stop(ExportStatus::WriteFailed, out.failure());
   return streamed;
 }
 
