@@ -46,7 +46,8 @@ TEST_F(WithoutRowid, TheGridSaysWhyItCannotListTheTableAndTheExportsSayWhyTheyFa
   }
   // Without PriKey the table's own columns export as usual.
   window->lbFieldExport->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-  EXPECT_EQ(press(window->pbExpTAB_Tilde), QStringList{s("Export complete: ") + exportPath(exportButtons()[1], s("Pairs"))});
+  EXPECT_EQ(press(window->pbExpTAB_Tilde),
+            QStringList{s("Export complete: ") + exportPath(exportButtons()[1], s("Pairs"))});
   EXPECT_EQ(fileBytes(exportPath(exportButtons()[1], s("Pairs"))), QByteArray("x\tone~"));
 }
 
