@@ -1,17 +1,52 @@
 #include "app/App.h"
+#include "app/Version.h"
+#include "cli/CommandLine.h"
 #include "windows/main/MainWindow.h"
 #include "windows/shell/StartUp.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+void nameTheApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
+  QCoreApplication::setApplicationVersion(TarnwickVersion::text());
+}
+
+// A command runs under a core application alone: no display is needed.
+int runCommand(int argc, char* argv[]) {
+  QCoreApplication core(argc, argv);
+  nameTheApplication();
+  QFile output;
+  QFile errors;
+  output.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+  errors.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+  return runCommandLine(QCoreApplication::arguments(), output, errors);
+}
+
+// The first argument that is no option, once Qt has taken its own: a tree to open.
+QString treeNamedOnCommandLine() {
+  for (const QString& argument : QCoreApplication::arguments().mid(1))
+    if (!argument.startsWith(QLatin1Char('-'))) return QFileInfo(argument).absoluteFilePath();
+  return {};
+}
+}  // namespace
 
 int main(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (isCommandLineCall(arguments)) return runCommand(argc, argv);
+
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+  nameTheApplication();
   QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));
-  QApplication::setApplicationVersion(
-      QStringLiteral("%1.%2.%3").arg(App::kMajorVersion).arg(App::kMinorVersion).arg(App::kPatchVersion));
   App app;
   const auto window = StartUp(app);
   window->show();
+  const QString tree = treeNamedOnCommandLine();
+  if (!tree.isEmpty()) window->openTree(tree);
   return application.exec();
 }

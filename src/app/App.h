@@ -9,6 +9,7 @@
 
 #include "app/Dialogs.h"
 #include "app/MenuBar1.h"
+#include "app/Version.h"
 #include "db/RootsMagicDatabase.h"
 
 #include <QObject>
@@ -23,9 +24,9 @@ public:
   App();
   ~App() override;
 
-  static constexpr int kMajorVersion = 1;
-  static constexpr int kMinorVersion = 1;
-  static constexpr int kPatchVersion = 0;
+  static constexpr int kMajorVersion = TarnwickVersion::kMajor;
+  static constexpr int kMinorVersion = TarnwickVersion::kMinor;
+  static constexpr int kPatchVersion = TarnwickVersion::kPatch;
 
   std::unique_ptr<RootsMagicDatabase> rsqlDB = std::make_unique<RootsMagicDatabase>();
   qint64 rmVersion = 0;

@@ -5,13 +5,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-QString modulePathForLoading(const QString& preferencePath) {
-  QString path = preferencePath;
-  const qsizetype at = path.indexOf(QLatin1String(".dylib"));
-  if (at >= 0) path.remove(at, 6);
-  return path;
-}
-
 QString applicationFolder() { return QCoreApplication::applicationDirPath(); }
 
 bool OpenDatabase(App& app) {
@@ -22,9 +15,12 @@ bool OpenDatabase(App& app) {
   request.filter = QStringLiteral("RootsMagic Database File (*.rmtree *.rm8 *.rmgc)");
   const QString chosen = app.dialogs().openFile(request);
   if (chosen.isEmpty()) return false;
-  const QFileInfo file(chosen);
-  if (!file.exists()) return false;
+  if (!QFileInfo::exists(chosen)) return false;
+  return OpenDatabaseFile(app, chosen);
+}
 
+bool OpenDatabaseFile(App& app, const QString& path) {
+  const QFileInfo file(path);
   app.rsqlDB = std::make_unique<RootsMagicDatabase>();
   RootsMagicDatabase& db = *app.rsqlDB;
   if (!db.connect(file.absoluteFilePath())) {
@@ -40,7 +36,7 @@ bool OpenDatabase(App& app) {
   }
   // A module that does not load is not an error here: the tree still opens,
   // and whatever needs RMNOCASE reports the database's message later.
-  db.loadModule(modulePathForLoading(app.mUnifuzzPath));
+  db.loadModule(modulePathForLoading(effectiveModulePath(app.mUnifuzzPath)));
   db.GetDatabaseVersion(file.suffix());
   app.rmVersion = db.rmVersion;
   app.stVersion = db.stVersion;

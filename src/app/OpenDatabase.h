@@ -1,15 +1,17 @@
 #pragma once
 // The open sequence: ask for a RootsMagic file, connect to it in a fresh
 // connection that replaces App::rsqlDB, load the RMNOCASE module from the
-// preferences, read the version. True when a database is now open.
+// preferences (or Tarnwick's own module when none is chosen), read the version. True when a database is now open.
+
+#include "app/ModulePath.h"
 
 #include <QString>
 
 class App;
 
 bool OpenDatabase(App& app);
-// The module path as it is given to SQLite: the preference with its first
-// ".dylib" removed (SQLite adds the platform's suffix itself).
-QString modulePathForLoading(const QString& preferencePath);
+// The same from the connection on, for a file already chosen (a tree named
+// on the command line); a file that is no database is reported as by Open.
+bool OpenDatabaseFile(App& app, const QString& path);
 // The folder that contains the application, where dialogs start and exports go.
 QString applicationFolder();

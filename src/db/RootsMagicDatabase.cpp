@@ -21,7 +21,7 @@ RootsMagicDatabase::~RootsMagicDatabase() {
   if (db) sqlite3_close_v2(db);
 }
 
-bool RootsMagicDatabase::connect(const QString& path) {
+bool RootsMagicDatabase::connect(const QString& path, Access access) {
   if (db) {
     sqlite3_close_v2(db);
     db = nullptr;
@@ -39,8 +39,8 @@ bool RootsMagicDatabase::connect(const QString& path) {
   // Never create a file: only an existing tree is opened. SQLite falls back to
   // read-only by itself when the file cannot be written. One thread uses the
   // connection, so SQLite need not lock it around every call.
-  const int rc =
-      sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, mode | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     remember(true, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
     if (handle) sqlite3_close_v2(handle);

@@ -29,11 +29,13 @@ public:
   qint64 rmVersion = 0;
   QString stVersion;
 
+  enum class Access { ReadWrite, ReadOnly };
+
   // Opens an existing file (read-write, or read-only when the file or folder
-  // allows no writing) and reads its schema, so that a file that is not a
-  // database fails here rather than at the first query. An empty file, a
-  // folder, a pipe or a device is no tree either.
-  bool connect(const QString& file);
+  // allows no writing or ReadOnly is asked for) and reads its schema, so that
+  // a file that is not a database fails here rather than at the first query.
+  // An empty file, a folder, a pipe or a device is no tree either.
+  bool connect(const QString& file, Access access = Access::ReadWrite);
   bool isConnected() const { return db != nullptr; }
   QString databaseFile() const { return file; }
   // True when the last connect failed only because another program holds a

@@ -9,34 +9,19 @@
 #include <QSaveFile>
 #include <algorithm>
 
-ExportOutcome exportDelimitedText(RootsMagicDatabase& db, const QString& table, const QStringList& chosenFields,
-                                  const QStringList& sortFields, DelimitedVariant variant, const QString& exportRoot,
-                                  const ProgressCallback& progress) {
-  using namespace ExportFiles;
-  const DelimitedVariantInfo info = variantInfo(variant);
-  ExportOutcome outcome;
-  QSaveFile file;
-  if (!startExportFile(outcome, file, exportRoot, info.folderName, GeneralMethods::rsAlphaDateTime(3), table))
-    return outcome;
-
+StreamedExport streamDelimitedText(RootsMagicDatabase& db, const QString& table, const QStringList& chosenFields,
+                                   const QStringList& sortFields, DelimitedVariant variant, QFileDevice& output,
+                                   const ProgressCallback& progress) {
+  StreamedExport streamed;
   Statement query = db.prepare(DatabaseMethods::rsSQL_GetCertainFields(table, chosenFields, sortFields));
-  if (query.failed()) {
-    // Nothing to write: the empty file is kept and the export still ends as complete.
-    outcome.status = ExportStatus::QueryFailed;
-    outcome.messages << query.errorMessage() << invalidRecordSetMessage();
-    if (!file.commit()) {
-      outcome.messages << cannotWriteFileMessage(outcome.filePath, file.errorString());
-      return outcome;
-    }
-    outcome.messages << exportCompleteMessage(outcome.fileName);
-    return outcome;
-  }
+  if (query.failed()) return streamed.stop(ExportStatus::QueryFailed, query.errorMessage());
+  streamed.queryStarted = true;
 
   // With nothing chosen the query selects rowid,* and only the row id is written.
   const int columns = std::max(1, std::min(int(chosenFields.size()), query.columnCount()));
-  const QByteArray& recordDelimiter = info.recordDelimiter;
+  const QByteArray recordDelimiter = variantInfo(variant).recordDelimiter;
   const qint64 total = progress ? ExportProgress::rowTotal(db, table) : 0;
-  BufferedOutput out(file);
+  BufferedOutput out(output);
   int size = 0;
   while (query.next()) {
     const char* value = query.textData(0, &size);
@@ -47,22 +32,39 @@ ExportOutcome exportDelimitedText(RootsMagicDatabase& db, const QString& table, 
       out.append(value, size);
     }
     out.append(recordDelimiter.constData(), recordDelimiter.size());
-    ++outcome.rows;
-    if (!ExportProgress::due(outcome.rows)) continue;
+    ++streamed.rows;
+    if (!ExportProgress::due(streamed.rows)) continue;
     if (out.failed()) break;
-    if (!reportProgress(progress, outcome.rows, total)) return cancelExport(outcome, file);
+    if (!reportProgress(progress, streamed.rows, total)) return streamed.stop(ExportStatus::Cancelled);
   }
   // The database stopped part-way: half a table is not an export.
-  if (query.failed()) return failExportQuery(outcome, file, query.errorMessage());
-  reportProgress(progress, outcome.rows, total);
-  // An uncommitted file is removed with the QSaveFile, leaving any older one.
-  QString problem = out.flushBlock() ? QString() : out.failure();
-  if (problem.isEmpty() && !file.commit()) problem = file.errorString();
-  if (!problem.isEmpty()) {
-    outcome.status = ExportStatus::WriteFailed;
-    outcome.messages << cannotWriteFileMessage(outcome.filePath, problem);
+  if (query.failed()) return streamed.stop(ExportStatus::QueryFailed, query.errorMessage());
+  reportProgress(progress, streamed.rows, total);
+  if (!out.flushBlock()) streamed.stop(ExportStatus::WriteFailed, out.failure());
+  return streamed;
+}
+
+ExportOutcome exportDelimitedText(RootsMagicDatabase& db, const QString& table, const QStringList& chosenFields,
+                                  const QStringList& sortFields, DelimitedVariant variant, const QString& exportRoot,
+                                  const ProgressCallback& progress) {
+  using namespace ExportFiles;
+  ExportOutcome outcome;
+  QSaveFile file;
+  if (!startExportFile(outcome, file, exportRoot, variantInfo(variant).folderName, GeneralMethods::rsAlphaDateTime(3),
+                       table))
+    return outcome;
+
+  const StreamedExport streamed = streamDelimitedText(db, table, chosenFields, sortFields, variant, file, progress);
+  if (streamed.status == ExportStatus::QueryFailed && !streamed.queryStarted) {
+    // Nothing to write: the empty file is kept and the export still ends as complete.
+    outcome.status = ExportStatus::QueryFailed;
+    outcome.messages << streamed.problem << invalidRecordSetMessage();
+    if (!file.commit()) {
+      outcome.messages << cannotWriteFileMessage(outcome.filePath, file.errorString());
+      return outcome;
+    }
+    outcome.messages << exportCompleteMessage(outcome.filePath);
     return outcome;
   }
-  outcome.messages << exportCompleteMessage(outcome.fileName);
-  return outcome;
+  return finishExportFile(outcome, file, streamed);
 }

@@ -1,9 +1,11 @@
 #include "textfiles/ExportFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +36,20 @@ QString makeFolder(const QString& path) {
   return QStringLiteral("Cannot create the folder ") + native(path) + QStringLiteral(": ") + reason;
 }
 }  // namespace
+
+QString chooseExportRoot(const ExportPlaces& places) {
+  const QString besideProgram = QDir(places.programFolder).filePath(QStringLiteral("ExportedData"));
+  const QFileInfo existing(besideProgram);
+  const bool writable = existing.exists()
+                            ? existing.isDir() && existing.isWritable()
+                            : QFileInfo(places.programFolder).isDir() && QFileInfo(places.programFolder).isWritable();
+  if (!places.programFolder.isEmpty() && writable) return besideProgram;
+  return QDir(places.documentsFolder).filePath(QStringLiteral("Tarnwick/ExportedData"));
+}
+
+ExportPlaces runningProgramPlaces() {
+  return {QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+}
 
 QString safeFileNamePart(const QString& name, int maxBytes) {
   QString safe;
@@ -84,7 +100,9 @@ bool startExportFile(ExportOutcome& outcome, QSaveFile& file, const QString& roo
   return true;
 }
 
-QString exportCompleteMessage(const QString& fileName) { return QStringLiteral("Export complete: ") + fileName; }
+QString exportCompleteMessage(const QString& filePath) {
+  return QStringLiteral("Export complete: ") + native(filePath);
+}
 
 QString invalidRecordSetMessage() { return QStringLiteral("Problem with Export: Invalid Record Set"); }
 
@@ -111,6 +129,28 @@ ExportOutcome& failExportQuery(ExportOutcome& outcome, QSaveFile& file, const QS
   file.cancelWriting();
   outcome.status = ExportStatus::QueryFailed;
   outcome.messages << databaseMessage << invalidRecordSetMessage();
+  return outcome;
+}
+
+ExportOutcome& finishExportFile(ExportOutcome& outcome, QSaveFile& file, const StreamedExport& streamed) {
+  outcome.rows = streamed.rows;
+  switch (streamed.status) {
+    case ExportStatus::Cancelled:
+      return cancelExport(outcome, file);
+    case ExportStatus::QueryFailed:
+      return failExportQuery(outcome, file, streamed.problem);
+    default:
+      break;
+  }
+  // An uncommitted file is removed with the QSaveFile, leaving any older one.
+  QString problem = streamed.status == ExportStatus::Complete ? QString() : streamed.problem;
+  if (problem.isEmpty() && !file.commit()) problem = file.errorString();
+  if (!problem.isEmpty()) {
+    outcome.status = ExportStatus::WriteFailed;
+    outcome.messages << cannotWriteFileMessage(outcome.filePath, problem);
+    return outcome;
+  }
+  outcome.messages << exportCompleteMessage(outcome.filePath);
   return outcome;
 }
 }  // namespace ExportFiles

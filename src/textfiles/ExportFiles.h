@@ -21,6 +21,22 @@ enum class ExportStatus {
   Cancelled,    // the progress callback asked to stop; an older file is untouched
 };
 
+// What streaming an export into an open device came to. The device's owner
+// decides what to keep: a file export commits its file only when complete.
+struct StreamedExport {
+  ExportStatus status = ExportStatus::Complete;  // Complete, QueryFailed, WriteFailed or Cancelled
+  qint64 rows = 0;                               // records written
+  QString problem;                               // the database's message, or why writing failed
+  bool queryStarted = false;                     // false when the database refused the query before any row
+
+  // Ends the stream early with the status and its reason.
+  StreamedExport& stop(ExportStatus why, const QString& reason = {}) {
+    status = why;
+    problem = reason;
+    return *this;
+  }
+};
+
 struct ExportOutcome {
   ExportStatus status = ExportStatus::Complete;
   QString fileName;      // name of the file inside its folder; empty when not named
@@ -31,6 +47,21 @@ struct ExportOutcome {
 };
 
 namespace ExportFiles {
+// Where exports may go: the folder that holds the program, and the user's
+// documents folder.
+struct ExportPlaces {
+  QString programFolder;
+  QString documentsFolder;
+};
+
+// "ExportedData" in the program's folder when it can be written there (the
+// folder is there and writable, or can be made), as for a copy run from its
+// build folder or a portable copy; otherwise "Tarnwick/ExportedData" in the
+// documents folder, as for a system-wide installation.
+QString chooseExportRoot(const ExportPlaces& places);
+// The places of the running program: its folder and Qt's documents location.
+ExportPlaces runningProgramPlaces();
+
 // Longest file name, in UTF-8 bytes, that the usual file systems accept.
 inline constexpr int kMaxFileNameBytes = 255;
 
@@ -52,7 +83,8 @@ QString createExportFolder(const QString& root, const QString& folderName);
 bool startExportFile(ExportOutcome& outcome, QSaveFile& file, const QString& root, const QString& folderName,
                      const QString& prefix, const QString& table);
 
-QString exportCompleteMessage(const QString& fileName);
+// Names the file with its full folder, so the user can find it.
+QString exportCompleteMessage(const QString& filePath);
 QString invalidRecordSetMessage();
 QString cannotCreateFileMessage(const QString& path, const QString& reason);
 QString cannotWriteFileMessage(const QString& path, const QString& reason);
@@ -62,4 +94,7 @@ QString cancelledMessage(const QString& fileName);
 // so any older file of that name stays as it was.
 ExportOutcome& cancelExport(ExportOutcome& outcome, QSaveFile& file);
 ExportOutcome& failExportQuery(ExportOutcome& outcome, QSaveFile& file, const QString& databaseMessage);
+// Keeps the streamed file when it is complete and commits, drops it otherwise;
+// the outcome takes the status, the rows and the messages to show.
+ExportOutcome& finishExportFile(ExportOutcome& outcome, QSaveFile& file, const StreamedExport& streamed);
 }  // namespace ExportFiles

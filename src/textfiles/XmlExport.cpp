@@ -91,23 +91,17 @@ struct ValueElement {
 void append(BufferedOutput& out, const char* text) { out.append(text, qsizetype(std::strlen(text))); }
 }  // namespace
 
-ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStringList& chosenFields,
-                        const QStringList& sortFields, const QString& exportRoot, const ProgressCallback& progress) {
-  using namespace ExportFiles;
-  const QDateTime created = GeneralMethods::now();
-  ExportOutcome outcome;
-  QSaveFile file;
-  const QString prefix = GeneralMethods::rsAlphaDateTime(3, created) + QStringLiteral("XML_");
-  if (!startExportFile(outcome, file, exportRoot, QString::fromLatin1(kXmlFolderName), prefix, table))
-    return outcome;
-
+StreamedExport streamXml(RootsMagicDatabase& db, const QString& table, const QStringList& chosenFields,
+                         const QStringList& sortFields, const QDateTime& created, QFileDevice& output,
+                         const ProgressCallback& progress) {
+  StreamedExport streamed;
   Statement query = db.prepare(DatabaseMethods::rsSQL_GetCertainFields(table, chosenFields, sortFields));
   const QueryResult columns = query.failed() ? QueryResult() : db.fieldSchema(table);
-  // Nothing is written: an XML file without its data would only mislead.
   if (query.failed() || !columns.ok)
-    return failExportQuery(outcome, file, query.failed() ? query.errorMessage() : columns.error);
+    return streamed.stop(ExportStatus::QueryFailed, query.failed() ? query.errorMessage() : columns.error);
+  streamed.queryStarted = true;
 
-  BufferedOutput out(file);
+  BufferedOutput out(output);
   out.append(documentStart(XmlText::exportComment(created, QFileInfo(db.databaseFile()).fileName()), table));
   out.append(schemaSection(columns.rows, chosenFields));
   append(out, "\n    <data");  // closed as <data/> when no row follows
@@ -117,29 +111,33 @@ ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStr
   const qint64 total = progress ? ExportProgress::rowTotal(db, table) : 0;
   int size = 0;
   while (query.next()) {
-    append(out, outcome.rows == 0 ? ">\n      <row>" : "\n      <row>");
+    append(out, streamed.rows == 0 ? ">\n      <row>" : "\n      <row>");
     for (size_t column = 0; column < elements.size(); ++column) {
       const char* value = query.textData(int(column), &size);
       elements[column].write(out, value, size);
     }
     append(out, "\n      </row>");
-    ++outcome.rows;
-    if (!ExportProgress::due(outcome.rows)) continue;
+    ++streamed.rows;
+    if (!ExportProgress::due(streamed.rows)) continue;
     if (out.failed()) break;
-    if (!reportProgress(progress, outcome.rows, total)) return cancelExport(outcome, file);
+    if (!reportProgress(progress, streamed.rows, total)) return streamed.stop(ExportStatus::Cancelled);
   }
-  // The database stopped part-way; the unfinished document is discarded.
-  if (query.failed()) return failExportQuery(outcome, file, query.errorMessage());
-  reportProgress(progress, outcome.rows, total);
-  append(out, outcome.rows == 0 ? "/>\n  </table>\n</sqlite>\n" : "\n    </data>\n  </table>\n</sqlite>\n");
-  // An uncommitted file is removed with the QSaveFile, leaving any older one.
-  QString problem = out.flushBlock() ? QString() : out.failure();
-  if (problem.isEmpty() && !file.commit()) problem = file.errorString();
-  if (!problem.isEmpty()) {
-    outcome.status = ExportStatus::WriteFailed;
-    outcome.messages << cannotWriteFileMessage(outcome.filePath, problem);
-    return outcome;
-  }
-  outcome.messages << exportCompleteMessage(outcome.fileName);
-  return outcome;
+  // The database stopped part-way; the unfinished document is not kept.
+  if (query.failed()) return streamed.stop(ExportStatus::QueryFailed, query.errorMessage());
+  reportProgress(progress, streamed.rows, total);
+  append(out, streamed.rows == 0 ? "/>\n  </table>\n</sqlite>\n" : "\n    </data>\n  </table>\n</sqlite>\n");
+  if (!out.flushBlock()) streamed.stop(ExportStatus::WriteFailed, out.failure());
+  return streamed;
+}
+
+ExportOutcome exportXml(RootsMagicDatabase& db, const QString& table, const QStringList& chosenFields,
+                        const QStringList& sortFields, const QString& exportRoot, const ProgressCallback& progress) {
+  using namespace ExportFiles;
+  const QDateTime created = GeneralMethods::now();
+  ExportOutcome outcome;
+  QSaveFile file;
+  const QString prefix = GeneralMethods::rsAlphaDateTime(3, created) + QStringLiteral("XML_");
+  if (!startExportFile(outcome, file, exportRoot, QString::fromLatin1(kXmlFolderName), prefix, table)) return outcome;
+  // Nothing is written when the query is refused: an XML file without its data would only mislead.
+  return finishExportFile(outcome, file, streamXml(db, table, chosenFields, sortFields, created, file, progress));
 }

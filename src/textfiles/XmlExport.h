@@ -14,7 +14,16 @@
 #include <QString>
 #include <QStringList>
 
+class QDateTime;
+class QFileDevice;
 class RootsMagicDatabase;
+
+// The document alone, written into an open device (a file, standard output);
+// created is the moment its comment names. The device's owner keeps or drops
+// what was written.
+StreamedExport streamXml(RootsMagicDatabase& db, const QString& table, const QStringList& chosenFields,
+                         const QStringList& sortFields, const QDateTime& created, QFileDevice& output,
+                         const ProgressCallback& progress = {});
 
 inline constexpr const char* kXmlFolderName = "XMLData";
 

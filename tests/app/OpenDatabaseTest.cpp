@@ -5,6 +5,8 @@
 #include "app/App.h"
 #include "app/OpenDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,4 +107,26 @@ TEST(ModulePath, OnlyTheFirstDylibIsRemoved) {
   EXPECT_EQ(modulePathForLoading(s("/opt/modules/unifuzz.dylib")), s("/opt/modules/unifuzz"));
   EXPECT_EQ(modulePathForLoading(s("/x.dylib/unifuzz.dylib")), s("/x/unifuzz.dylib"));
   EXPECT_EQ(modulePathForLoading(s("/usr/lib/rmnocase.so")), s("/usr/lib/rmnocase.so"));
+}
+
+// Tarnwick's own module is found where an installation or a build puts it
+// beside the program, and only there.
+TEST(BundledModule, IsFoundBesideAnInstalledOrBuiltProgramOnly) {
+  TempFolder folder;
+  const auto place = [&](const QString& relative) {
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(folder.file(relative)).path()));
+    folder.write(relative, "module");
+  };
+  place(s("usr/lib/tarnwick/rmnocase.so"));
+  QDir().mkpath(folder.file(s("usr/bin")));
+  place(s("build/extensions/rmnocase/rmnocase.so"));
+  QDir().mkpath(folder.file(s("build/src")));
+  QDir().mkpath(folder.file(s("build/tests")));
+  QDir().mkpath(folder.file(s("bare/bin")));
+  EXPECT_EQ(bundledModulePath(folder.file(s("usr/bin"))), folder.file(s("usr/lib/tarnwick/rmnocase.so")));
+  EXPECT_EQ(bundledModulePath(folder.file(s("build/src"))), folder.file(s("build/extensions/rmnocase/rmnocase.so")));
+  EXPECT_EQ(bundledModulePath(folder.file(s("build/tests"))), QString());
+  EXPECT_EQ(bundledModulePath(folder.file(s("bare/bin"))), QString());
+  // A module chosen in Preferences comes first.
+  EXPECT_EQ(effectiveModulePath(s("/chosen/module.so")), s("/chosen/module.so"));
 }

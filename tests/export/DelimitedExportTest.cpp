@@ -22,7 +22,7 @@ TEST_P(DelimitedVariants, TwoRowsGiveRowidAndBothColumnsWithADelimiterAfterEachR
   EXPECT_EQ(done.status, ExportStatus::Complete);
   EXPECT_EQ(done.fileName, s("250314_0932Names"));
   EXPECT_EQ(done.filePath, root + s("/") + s(c.folder) + s("/250314_0932Names"));
-  EXPECT_EQ(done.messages, QStringList{s("Export complete: 250314_0932Names")});
+  EXPECT_EQ(done.messages, QStringList{s("Export complete: ") + done.filePath});
   EXPECT_EQ(done.rows, 2);
   EXPECT_EQ(fileBytes(done.filePath), "1\tAnn\tBoyd" + c.delimiter + "2\tCarl\tDunn" + c.delimiter);
   EXPECT_EQ(folderItems(root + s("/") + s(c.folder)), QStringList{s("250314_0932Names")});
@@ -48,7 +48,7 @@ TEST_P(DelimitedContent, WritesTheChosenColumnsInTheSortOrder) {
   const ContentCase& c = GetParam();
   tree.exec(s(c.rows));
   const ExportOutcome done = exportDelimitedText(db(), s("Names"), c.chosen, c.sort, DelimitedVariant::TabTilde, root);
-  ASSERT_EQ(done.messages, QStringList{s("Export complete: 250314_0932Names")});
+  ASSERT_EQ(done.messages, QStringList{s("Export complete: ") + done.filePath});
   EXPECT_EQ(fileBytes(done.filePath), c.expected);
 }
 
@@ -95,7 +95,7 @@ TEST_F(ExportSetup, ASortNameTheTableLacksGivesTheDatabaseMessageThenInvalidReco
       exportDelimitedText(db(), s("Names"), kAll, {s("BirthYear")}, DelimitedVariant::TabDelimited, root);
   EXPECT_EQ(done.status, ExportStatus::QueryFailed);
   EXPECT_EQ(done.messages, (QStringList{s("no such column: BirthYear"), s("Problem with Export: Invalid Record Set"),
-                                        s("Export complete: 250314_0932Names")}));
+                                        s("Export complete: ") + done.filePath}));
   EXPECT_TRUE(QFile::exists(done.filePath));
   EXPECT_EQ(fileBytes(done.filePath), QByteArray());
   EXPECT_EQ(folderItems(root + s("/TabDelimited")), QStringList{s("250314_0932Names")});

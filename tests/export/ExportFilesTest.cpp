@@ -5,6 +5,7 @@
 #include "textfiles/DelimitedExport.h"
 #include "textfiles/XmlExport.h"
 
+#include <QFileInfo>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -15,6 +16,30 @@ struct NameCase {
   QString table;
   QString expected;
 };
+
+// The program's folder when it takes an ExportedData folder; the documents
+// folder otherwise. (A folder only permissions refuse is tested as another
+// user in the window tests: root writes through them.)
+TEST(ExportRootChoice, BesideTheProgramWhenWritableElseInTheDocumentsFolder) {
+  TempFolder folder;
+  const QString documents = folder.file(s("Documents"));
+  const QString inDocuments = documents + s("/Tarnwick/ExportedData");
+  ASSERT_TRUE(QDir().mkpath(folder.file(s("fresh"))));
+  ASSERT_TRUE(QDir().mkpath(folder.file(s("used/ExportedData"))));
+  ASSERT_TRUE(QDir().mkpath(folder.file(s("blocked"))));
+  folder.write(s("blocked/ExportedData"), "a file in the way");
+  folder.write(s("plain-file"), "not a folder");
+  struct Case {
+    const char* program;
+    QString expected;
+  };
+  for (const Case& c :
+       {Case{"fresh", folder.file(s("fresh/ExportedData"))}, Case{"used", folder.file(s("used/ExportedData"))},
+        Case{"blocked", inDocuments}, Case{"missing", inDocuments}, Case{"plain-file", inDocuments}})
+    EXPECT_EQ(ExportFiles::chooseExportRoot({folder.file(s(c.program)), documents}), c.expected) << c.program;
+  EXPECT_EQ(ExportFiles::chooseExportRoot({QString(), documents}), inDocuments);
+  EXPECT_FALSE(QFileInfo::exists(folder.file(s("fresh/ExportedData")))) << "choosing must not make the folder";
+}
 
 TEST(SafeFileNamePart, ReplacesWhatCannotStandInAFileName) {
   const std::vector<NameCase> cases = {
@@ -91,7 +116,7 @@ TEST_P(BothExports, ATableNamedWithDotsAndSlashesStaysInsideItsFolder) {
   ASSERT_TRUE(dots.ok()) << dots.messages.join(s(" | ")).toStdString();
   EXPECT_EQ(slash.filePath, target(s("___x")));
   EXPECT_EQ(dots.filePath, target(s("__")));
-  EXPECT_EQ(slash.messages, QStringList{s("Export complete: ") + s(GetParam().filePrefix) + s("___x")});
+  EXPECT_EQ(slash.messages, QStringList{s("Export complete: ") + target(s("___x"))});
   EXPECT_TRUE(fileBytes(slash.filePath).contains("inside"));
   EXPECT_EQ(folderItems(exportFolder()),
             (QStringList{s(GetParam().filePrefix) + s("__"), s(GetParam().filePrefix) + s("___x")}));

@@ -53,7 +53,7 @@ TEST_F(ExportSetup, XmlOfASmallTableIsExactlyThisDocument) {
   tree.exec(s("UPDATE Names SET Surname = NULL WHERE rowid = 2"));
   const ExportOutcome done = exportXml(db(), s("Names"), kAll, {}, root);
   EXPECT_EQ(done.status, ExportStatus::Complete);
-  EXPECT_EQ(done.messages, QStringList{s("Export complete: 250314_0932XML_Names")});
+  EXPECT_EQ(done.messages, QStringList{s("Export complete: ") + done.filePath});
   EXPECT_EQ(done.filePath, root + s("/XMLData/250314_0932XML_Names"));
   EXPECT_EQ(done.rows, 2);
   EXPECT_EQ(fileBytes(done.filePath),

@@ -79,12 +79,12 @@ TEST_F(BigCell, TheBigTextIsShownShortenedButLoadedWrittenAndExportedWhole) {
 
   const QByteArray line = QByteArray::number(kBigRow) + "\t" + QByteArray::number(kBigRow) + "\ttouched\t" + big + "\r";
   const ExportButton tab = exportButtons()[0];
-  EXPECT_EQ(press(tab.button), QStringList{s("Export complete: ") + exportName(tab, s("Big"))});
+  EXPECT_EQ(press(tab.button), QStringList{s("Export complete: ") + exportPath(tab, s("Big"))});
   const QByteArray exported = fileBytes(exportPath(tab, s("Big")));
   EXPECT_EQ(exported.count('\r'), kRecords);
   EXPECT_TRUE(exported.contains("\r" + line)) << "the big record is not whole";
 
   const ExportButton xml = exportButtons()[3];
-  EXPECT_EQ(press(xml.button), QStringList{s("Export complete: ") + exportName(xml, s("Big"))});
+  EXPECT_EQ(press(xml.button), QStringList{s("Export complete: ") + exportPath(xml, s("Big"))});
   EXPECT_TRUE(fileBytes(exportPath(xml, s("Big"))).contains("<body>" + big + "</body>"));
 }

@@ -26,10 +26,10 @@ TEST_F(Blobs, BinaryBytesAreShownExportedAndKeptByteForByte) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
   const ExportButton tab = exportButtons()[0];
-  EXPECT_EQ(press(tab.button), QStringList{s("Export complete: ") + exportName(tab, s("Bin"))});
+  EXPECT_EQ(press(tab.button), QStringList{s("Export complete: ") + exportPath(tab, s("Bin"))});
   EXPECT_EQ(fileBytes(exportPath(tab, s("Bin"))), "1\t1\tone\t" + kBytes + "\r2\t2\ttwo\t\r");
   const ExportButton xml = exportButtons()[3];
-  EXPECT_EQ(press(xml.button), QStringList{s("Export complete: ") + exportName(xml, s("Bin"))});
+  EXPECT_EQ(press(xml.button), QStringList{s("Export complete: ") + exportPath(xml, s("Bin"))});
   // Each row's values, "name=text", as a reader gets them back.
   QXmlStreamReader reader(fileBytes(exportPath(xml, s("Bin"))));
   QStringList values;

@@ -110,3 +110,26 @@ TEST_F(ExportOutput, ADiskThatFillsUpLeavesTheOlderExportWholeAndSaysSo) {
   }
   EXPECT_EQ(filesUnderRoot(), olderExports());
 }
+
+// Installed system-wide, the program's folder is not the user's to write: the
+// exports go to Tarnwick/ExportedData in the documents folder instead, and
+// the message names the file with its full folder.
+TEST_F(ExportOutput, AnUnwritableProgramFolderSendsTheExportToTheDocumentsFolder) {
+  startAndOpen(buildTree(s("CREATE TABLE Folk (Name TEXT); INSERT INTO Folk VALUES ('Anna');")));
+  choose(s("Folk"));
+  const QString program = exports.file(s("bin"));
+  const QString documents = exports.file(s("Documents"));
+  ASSERT_TRUE(QDir().mkpath(program));
+  ReadOnlyFolder readOnly(program);
+  if (readOnly.how.isEmpty())
+    GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.whyNot.toStdString();
+  setExportRootForTesting(std::nullopt);
+  setExportPlacesForTesting(ExportFiles::ExportPlaces{readOnly.path, documents});
+  exportsRoot = documents + s("/Tarnwick/ExportedData");
+  for (const ExportButton& b : exportButtons()) {
+    const QString file = exportPath(b, s("Folk"));
+    EXPECT_EQ(press(b.button), QStringList{s("Export complete: ") + QDir::toNativeSeparators(file)}) << b.folder;
+    EXPECT_TRUE(fileBytes(file).contains("Anna")) << b.folder;
+  }
+  EXPECT_FALSE(QFileInfo::exists(readOnly.path + s("/ExportedData")));
+}

@@ -63,6 +63,7 @@ struct HostileTree : DataTab {
     delete batch.data();
     RootsMagicDatabase::setDefaultBusyTimeout(5000);
     setExportRootForTesting(std::nullopt);
+    setExportPlacesForTesting(std::nullopt);
     GeneralMethods::setNowForTesting(std::nullopt);
     DataTab::TearDown();
   }

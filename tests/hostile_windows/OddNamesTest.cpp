@@ -81,7 +81,7 @@ TEST_F(OddNames, EveryStepWorksOnTablesAndColumnsWithOddNames) {
       const QStringList files = folderEntries(exportFolder(b));
       ASSERT_EQ(files.size(), 1) << b.folder << ": " << files.join(s(", ")).toStdString();
       const QString name = files.first();
-      EXPECT_EQ(shown, QStringList{s("Export complete: ") + name}) << b.folder;
+      EXPECT_EQ(shown, QStringList{s("Export complete: ") + exportFolder(b) + QLatin1Char('/') + name}) << b.folder;
       EXPECT_TRUE(name.startsWith(exportName(b, QString()))) << b.folder;
       EXPECT_LE(utf8Bytes(name), 255) << b.folder;
       const QByteArray bytes = fileBytes(exportFolder(b) + QLatin1Char('/') + name);

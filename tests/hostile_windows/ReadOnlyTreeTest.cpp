@@ -30,7 +30,7 @@ TEST_F(ReadOnlyTree, BrowsingExportAndVerifyWorkAndEveryWriteSaysWhy) {
   EXPECT_EQ(gridColumn(1), (QStringList{s("Anna"), s("Bert")}));
 
   for (const ExportButton& b : exportButtons())
-    EXPECT_EQ(press(b.button), QStringList{s("Export complete: ") + exportName(b, s("Folk"))}) << b.folder;
+    EXPECT_EQ(press(b.button), QStringList{s("Export complete: ") + exportPath(b, s("Folk"))}) << b.folder;
   EXPECT_EQ(fileBytes(exportPath(exportButtons()[1], s("Folk"))), QByteArray("1\tAnna\t1850~2\tBert\t1852~"));
 
   dialogs->messages.clear();

@@ -40,13 +40,14 @@ TEST_F(WithoutRowid, TheGridSaysWhyItCannotListTheTableAndTheExportsSayWhyTheyFa
   for (const ExportButton& b : exportButtons()) {
     const bool xml = *b.prefix != 0;
     QStringList expected{s("no such column: rowid"), s("Problem with Export: Invalid Record Set")};
-    if (!xml) expected << s("Export complete: ") + exportName(b, s("Pairs"));
+    if (!xml) expected << s("Export complete: ") + exportPath(b, s("Pairs"));
     EXPECT_EQ(press(b.button), expected) << b.folder;
     EXPECT_EQ(fileBytes(exportPath(b, s("Pairs"))), xml ? QByteArray("<missing>") : QByteArray()) << b.folder;
   }
   // Without PriKey the table's own columns export as usual.
   window->lbFieldExport->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-  EXPECT_EQ(press(window->pbExpTAB_Tilde), QStringList{s("Export complete: ") + kStamp + s("Pairs")});
+  EXPECT_EQ(press(window->pbExpTAB_Tilde),
+            QStringList{s("Export complete: ") + exportPath(exportButtons()[1], s("Pairs"))});
   EXPECT_EQ(fileBytes(exportPath(exportButtons()[1], s("Pairs"))), QByteArray("x\tone~"));
 }
 

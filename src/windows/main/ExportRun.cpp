@@ -1,24 +1,30 @@
 #include "windows/main/ExportRun.h"
 
 #include "app/App.h"
-#include "app/OpenDatabase.h"
 #include "windows/common/LongWork.h"
-
-#include <QDir>
 
 namespace {
 std::optional<QString>& rootForTesting() {
   static std::optional<QString> root;
   return root;
 }
+
+std::optional<ExportFiles::ExportPlaces>& placesForTesting() {
+  static std::optional<ExportFiles::ExportPlaces> places;
+  return places;
+}
 }  // namespace
 
 QString exportRoot() {
   if (rootForTesting()) return *rootForTesting();
-  return QDir(applicationFolder()).filePath(QStringLiteral("ExportedData"));
+  return ExportFiles::chooseExportRoot(placesForTesting() ? *placesForTesting() : ExportFiles::runningProgramPlaces());
 }
 
 void setExportRootForTesting(std::optional<QString> root) { rootForTesting() = std::move(root); }
+
+void setExportPlacesForTesting(std::optional<ExportFiles::ExportPlaces> places) {
+  placesForTesting() = std::move(places);
+}
 
 void runExport(QWidget* parent, const QString& table,
                const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable) {

@@ -16,11 +16,15 @@
 
 class QWidget;
 
-// The folder "ExportedData" in the folder that contains the application.
+// The folder "ExportedData" beside the application when that can be written,
+// else "Tarnwick/ExportedData" in the user's documents folder.
 QString exportRoot();
 // Tests put the exports elsewhere (a folder of their own, one that cannot be
 // written); std::nullopt restores the folder beside the application.
 void setExportRootForTesting(std::optional<QString> root);
+// Tests choose among other places than the running program's; std::nullopt
+// restores them.
+void setExportPlacesForTesting(std::optional<ExportFiles::ExportPlaces> places);
 
 void runExport(QWidget* parent, const QString& table,
                const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable);

@@ -7,6 +7,7 @@
 #include "app/OpenDatabase.h"
 #include "textfiles/DelimitedPreview.h"
 #include "textfiles/ImportMapping.h"
+#include "windows/main/ExportRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@
 namespace {
 // Where the export of the same variant writes its files, when it has written any.
 QString importFolder(DelimitedVariant variant) {
-  const QString exported = applicationFolder() + QStringLiteral("/ExportedData/") + variantInfo(variant).folderName;
+  const QString exported = QDir(exportRoot()).filePath(variantInfo(variant).folderName);
   return QFileInfo(exported).isDir() ? exported : applicationFolder();
 }
 

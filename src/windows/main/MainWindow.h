@@ -212,6 +212,9 @@ public Q_SLOTS:
   void pbBatch_Pressed();
   // A module was chosen in the preferences: databases may be opened now.
   void UnifuzzModuleChosen();
+  // Opens a tree named on the command line as Open would, once Open is
+  // enabled (a module is set or Tarnwick's own is found).
+  void openTree(const QString& path);
 
   // ---- Table list and schema (TableList.cpp) ------------------------------
   void lbTable_CellPressed(int row, int column);

@@ -284,7 +284,7 @@ void MainWindow::Event_Opening() {
   lbTable->setHeaderLabels({QStringLiteral("TABLES"), QStringLiteral("Record Count")});
   lbSchema->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Field Type"), QStringLiteral("Primary"),
                              QStringLiteral("NotNull"), QStringLiteral("Byte Length")});
-  if (!app().mUnifuzzPath.isEmpty()) {
+  if (!effectiveModulePath(app().mUnifuzzPath).isEmpty()) {
     stDatabaseName->setText(QStringLiteral("Open Database...."));
   } else {
     pbOpen->setEnabled(false);
@@ -299,6 +299,15 @@ void MainWindow::UnifuzzModuleChosen() {
 
 void MainWindow::pbOpen_Pressed() {
   if (OpenDatabase(app())) {
+    showOpenedDatabase();
+  } else {
+    clearAfterFailedOpen();
+  }
+}
+
+void MainWindow::openTree(const QString& path) {
+  if (!pbOpen->isEnabled()) return;
+  if (OpenDatabaseFile(app(), path)) {
     showOpenedDatabase();
   } else {
     clearAfterFailedOpen();

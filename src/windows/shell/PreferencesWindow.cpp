@@ -22,16 +22,6 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 }
 }  // namespace
 
-QString moduleSuffix() {
-#if defined(Q_OS_MACOS)
-  return QStringLiteral(".dylib");
-#elif defined(Q_OS_WIN)
-  return QStringLiteral(".dll");
-#else
-  return QStringLiteral(".so");
-#endif
-}
-
 PreferencesWindow::PreferencesWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("PreferencesWindow"));
@@ -43,6 +33,8 @@ PreferencesWindow::PreferencesWindow(QWidget* parent)
   buildControls();
 
   stUnifuzzPath->setText(app().mUnifuzzPath);
+  // An empty field means Tarnwick's own module: the field shows which, greyed.
+  stUnifuzzPath->setPlaceholderText(bundledModulePath());
   ckShowSplash->setChecked(app().mShowSplash);
   nameForAccessibility(this);
 }

@@ -34,6 +34,3 @@ public Q_SLOTS:
 private:
   void buildControls();
 };
-
-// The file type of a module on this platform: ".dylib", ".so" or ".dll".
-QString moduleSuffix();

@@ -1,6 +1,7 @@
 #include "windows/shell/SplashScreen.h"
 
 #include "app/App.h"
+#include "app/ModulePath.h"
 #include "windows/common/Accessibility.h"
 
 #include <QLabel>
@@ -71,7 +72,8 @@ void SplashScreen::lblVersion_Opening() {
 void SplashScreen::Event_Opening() {
   lblAppName->setText(QStringLiteral("Tarnwick"));
   QString description = QStringLiteral("Tarnwick");
-  if (app().mUnifuzzPath.isEmpty())
+  // Tarnwick's own module, found beside the program, counts as selected.
+  if (effectiveModulePath(app().mUnifuzzPath).isEmpty())
     description += QStringLiteral(" Be sure to select your Unifuzz module before opening database.");
   lblDescription->setText(description);
   // The reminder is read whole: where the system font needs more lines than

@@ -67,9 +67,9 @@ TEST_F(ExportButtons, EachDelimitedButtonWritesTheChosenColumnsSortedIntoItsFold
         Case{window->pbExpTAB172, "FieldTab_RecordASCII172", "\xC2\xAC"}}) {
     dialogs->messages.clear();
     QTest::mouseClick(c.button, Qt::LeftButton);
-    EXPECT_EQ(dialogs->messages, QStringList{s("Export complete: 250314_0932Names")}) << c.folder;
-    EXPECT_EQ(fileBytes(exported(c.folder, "250314_0932Names")), "Ann\t" + c.delimiter + "Carl\tDunn" + c.delimiter)
-        << c.folder;
+    const QString file = exported(c.folder, "250314_0932Names");
+    EXPECT_EQ(dialogs->messages, QStringList{s("Export complete: ") + file}) << c.folder;
+    EXPECT_EQ(fileBytes(file), "Ann\t" + c.delimiter + "Carl\tDunn" + c.delimiter) << c.folder;
   }
   EXPECT_EQ(window->asChosenField, (QStringList{s("Given"), s("Surname")}));
   EXPECT_EQ(window->asSortField, QStringList{s("Given")});
@@ -82,8 +82,9 @@ TEST_F(ExportButtons, TheXmlButtonWritesTheChosenColumnsSortedIntoXmlData) {
   uncheck(2);  // no Surname
   sortBy("Given");
   QTest::mouseClick(window->pbXML, Qt::LeftButton);
-  EXPECT_EQ(dialogs->messages, QStringList{s("Export complete: 250314_0932XML_Names")});
-  const QByteArray xml = fileBytes(exported("XMLData", "250314_0932XML_Names"));
+  const QString file = exported("XMLData", "250314_0932XML_Names");
+  EXPECT_EQ(dialogs->messages, QStringList{s("Export complete: ") + file});
+  const QByteArray xml = fileBytes(file);
   EXPECT_TRUE(xml.startsWith("<?xml")) << xml.left(100).constData();
   EXPECT_TRUE(xml.contains("Database: family.rmtree"));
   EXPECT_TRUE(xml.contains("<table Name=\"Names\">"));
@@ -104,9 +105,10 @@ TEST_F(ExportButtons, AFailedExportShowsTheDatabaseMessageFirst) {
   sortBy("Code");
   choose("Names");
   window->pbExpTAB_Tilde_Pressed();
+  const QString file = exported("FieldTab_RecordTilde", "250314_0932Names");
   EXPECT_EQ(dialogs->messages, (QStringList{s("no such column: Code"), s("Problem with Export: Invalid Record Set"),
-                                            s("Export complete: 250314_0932Names")}));
-  EXPECT_EQ(fileBytes(exported("FieldTab_RecordTilde", "250314_0932Names")), QByteArray());
+                                            s("Export complete: ") + file}));
+  EXPECT_EQ(fileBytes(file), QByteArray());
 
   dialogs->messages.clear();
   window->pbXML_Pressed();

@@ -1,0 +1,129 @@
+#include "cli/CommandLine.h"
+
+#include "app/Version.h"
+#include "cli/Commands.h"
+
+#include <QCommandLineParser>
+#include <QFileDevice>
+
+namespace {
+const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("check")};
+const QStringList kHelpOrVersion{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
+                                 QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};
+const QStringList kOwnOptions{QStringLiteral("--module"), QStringLiteral("--format"), QStringLiteral("--fields"),
+                              QStringLiteral("--sort"), QStringLiteral("--output")};
+
+const char* const kHelp =
+    "Usage: tarnwick [TREE]\n"
+    "       tarnwick verify TREE [--module PATH]\n"
+    "       tarnwick export TREE TABLE --format tab|tilde|ascii172|xml\n"
+    "                       [--fields A,B,...] [--sort C,...] [--output FILE] [--module PATH]\n"
+    "       tarnwick check TREE [--module PATH]\n"
+    "\n"
+    "Without a command Tarnwick opens its window, with TREE open when one is named.\n"
+    "The commands need no display and never change the tree.\n"
+    "\n"
+    "Commands:\n"
+    "  verify   Runs the referential-integrity checks at the tree's version and\n"
+    "           prints each problem on a line, as the Verify window lists them.\n"
+    "  export   Writes TABLE as the Export tab does: tab (a carriage return after\n"
+    "           each record), tilde (\"~\"), ascii172 (\"\xC2\xAC\") or xml. --fields picks\n"
+    "           the columns (PriKey is the row id; they are written in the table's\n"
+    "           order, as the Export tab writes them; default: all), --sort the sort\n"
+    "           order. To standard output, or into FILE, written whole or not at all.\n"
+    "  check    Runs SQLite's integrity check with the RMNOCASE module loaded and\n"
+    "           prints its lines (\"ok\" for a sound file).\n"
+    "\n"
+    "Options:\n"
+    "  --module PATH  the RMNOCASE module to load; default: the one chosen in\n"
+    "                 Preferences, else Tarnwick's own beside the program\n"
+    "  -h, --help     this text\n"
+    "  -v, --version  the version\n"
+    "\n"
+    "Exit status: 0 done and nothing found; 1 verify or check found problems;\n"
+    "2 the tree cannot be read, an argument is wrong or the module does not load\n"
+    "(the reason is on standard error).\n";
+
+QStringList listValue(const QCommandLineParser& parser, const QString& name) {
+  QStringList values;
+  for (const QString& item : parser.value(name).split(QLatin1Char(','), Qt::SkipEmptyParts)) values << item.trimmed();
+  return values;
+}
+
+// The positional arguments a command takes after its name.
+int expectedArguments(const QString& command) { return command == QLatin1String("export") ? 2 : 1; }
+}  // namespace
+
+int refuse(QFileDevice& errors, const QString& reason) {
+  errors.write(QByteArray("tarnwick: ") + reason.toUtf8() + '\n');
+  return kStatusRefused;
+}
+
+bool isCommandLineCall(const QStringList& arguments) {
+  for (const QString& argument : arguments.mid(1))
+    if (kHelpOrVersion.contains(argument)) return true;
+  if (arguments.size() < 2) return false;
+  const QString first = arguments.at(1);
+  if (kCommands.contains(first)) return true;
+  for (const QString& option : kOwnOptions)
+    if (first == option || first.startsWith(option + QLatin1Char('='))) return true;
+  return false;
+}
+
+int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevice& errors) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addOptions({
+      {{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?"), QStringLiteral("help-all")},
+       QStringLiteral("help")},
+      {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("version")},
+      {QStringLiteral("module"), QStringLiteral("module"), QStringLiteral("PATH")},
+      {QStringLiteral("format"), QStringLiteral("format"), QStringLiteral("FORMAT")},
+      {QStringLiteral("fields"), QStringLiteral("fields"), QStringLiteral("A,B")},
+      {QStringLiteral("sort"), QStringLiteral("sort"), QStringLiteral("C")},
+      {QStringLiteral("output"), QStringLiteral("output"), QStringLiteral("FILE")},
+  });
+  if (!parser.parse(arguments)) return refuse(errors, parser.errorText() + QStringLiteral(" (see tarnwick --help)"));
+  if (parser.isSet(QStringLiteral("help"))) {
+    output.write(kHelp);
+    return kStatusClean;
+  }
+  if (parser.isSet(QStringLiteral("version"))) {
+    output.write(QByteArray("Tarnwick ") + TarnwickVersion::text().toUtf8() + '\n');
+    return kStatusClean;
+  }
+
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty() || !kCommands.contains(positional.first()))
+    return refuse(errors, QStringLiteral("Name a command: verify, export or check (see tarnwick --help)."));
+  const QString command = positional.first();
+  if (positional.size() - 1 != expectedArguments(command))
+    return refuse(errors,
+                  command == QLatin1String("export")
+                      ? QStringLiteral("export takes a tree and a table: tarnwick export TREE TABLE --format ...")
+                      : QStringLiteral("%1 takes one tree: tarnwick %1 TREE").arg(command));
+  if (command != QLatin1String("export")) {
+    for (const QString& option :
+         {QStringLiteral("format"), QStringLiteral("fields"), QStringLiteral("sort"), QStringLiteral("output")})
+      if (parser.isSet(option)) return refuse(errors, QStringLiteral("--%1 is only for export.").arg(option));
+  } else if (!parser.isSet(QStringLiteral("format"))) {
+    return refuse(errors, QStringLiteral("export needs --format tab, tilde, ascii172 or xml."));
+  }
+
+  CommandRequest request;
+  request.tree = positional.at(1);
+  request.module = parser.value(QStringLiteral("module"));
+  if (parser.isSet(QStringLiteral("module")) && request.module.isEmpty())
+    return refuse(errors, QStringLiteral("--module needs the path of a module."));
+  if (command == QLatin1String("verify")) return runVerifyCommand(request, output, errors);
+  if (command == QLatin1String("check")) return runCheckCommand(request, output, errors);
+  request.table = positional.at(2);
+  request.format = parser.value(QStringLiteral("format"));
+  request.fieldsGiven = parser.isSet(QStringLiteral("fields"));
+  request.fields = listValue(parser, QStringLiteral("fields"));
+  request.sort = listValue(parser, QStringLiteral("sort"));
+  request.output = parser.value(QStringLiteral("output"));
+  if (parser.isSet(QStringLiteral("output")) && request.output.isEmpty())
+    return refuse(errors, QStringLiteral("--output needs the path of a file."));
+  return runExportCommand(request, output, errors);
+}

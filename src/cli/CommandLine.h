@@ -1,0 +1,29 @@
+#pragma once
+// The command line: `tarnwick verify|export|check TREE ...`, `--help` and
+// `--version`. It runs on the engine alone (no widget, no display): main()
+// asks isCommandLineCall() before any application object exists and then
+// either runs the command line under a QCoreApplication or starts the windows.
+//
+//   QCoreApplication core(argc, argv);
+//   return runCommandLine(QCoreApplication::arguments(), standardOutput, standardError);
+
+#include <QStringList>
+
+class QFileDevice;
+
+// Exit statuses of every command.
+enum CommandStatus : int {
+  kStatusClean = 0,    // done; nothing was found
+  kStatusFound = 1,    // done; the report lists problems
+  kStatusRefused = 2,  // the input was bad or the work could not be done; the reason is on standard error
+};
+
+// True when the arguments (the program's name first) ask for the command line:
+// a command word or one of its options first, or a request for help or the
+// version anywhere. Anything else (nothing, a tree's path, Qt's own options)
+// starts the windows.
+bool isCommandLineCall(const QStringList& arguments);
+
+// Runs the command the arguments name; what it reports goes to output, the
+// reasons of a refusal to errors. Returns the exit status.
+int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevice& errors);

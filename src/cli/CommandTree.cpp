@@ -1,0 +1,46 @@
+#include "cli/CommandTree.h"
+
+#include "app/ModulePath.h"
+#include "app/Preferences.h"
+#include "db/RootsMagicDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString chosenInPreferences() {
+  const QString folder = preferencesFolder();
+  if (folder.isEmpty()) return {};
+  const QString path = readPreferencesFile(QDir(folder).filePath(preferencesFileName())).unifuzzPath;
+  // As at the window's start: a module that has gone away counts as none.
+  return !path.isEmpty() && QFileInfo::exists(QDir::fromNativeSeparators(path)) ? path : QString();
+}
+}  // namespace
+
+QString moduleForCommand(const QString& moduleOption) {
+  if (!moduleOption.isEmpty()) return moduleOption;
+  return effectiveModulePath(chosenInPreferences());
+}
+
+QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption) {
+  const QFileInfo tree(treePath);
+  if (!tree.exists()) return QStringLiteral("The tree %1 does not exist.").arg(native(treePath));
+  if (tree.isDir()) return QStringLiteral("%1 is a folder, not a tree.").arg(native(treePath));
+  if (!db.connect(tree.absoluteFilePath(), RootsMagicDatabase::Access::ReadOnly)) {
+    if (db.lockedByAnotherProgram())
+      return QStringLiteral("Another program is using %1; close it there and try again. (%2)")
+          .arg(native(treePath), db.errorMessage());
+    return QStringLiteral("%1 is not a RootsMagic tree: %2").arg(native(treePath), db.errorMessage());
+  }
+  const QString module = moduleForCommand(moduleOption);
+  if (module.isEmpty())
+    return QStringLiteral(
+        "No RMNOCASE module: Tarnwick's own was not found beside the program and none is "
+        "chosen in Preferences; name one with --module PATH.");
+  if (!db.loadModule(modulePathForLoading(module)))
+    return QStringLiteral("The module %1 does not load: %2").arg(native(module), db.errorMessage());
+  db.GetDatabaseVersion(tree.suffix());
+  return {};
+}

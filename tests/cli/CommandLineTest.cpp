@@ -1,0 +1,182 @@
+// The installed program's command line, run as a script runs it: a separate
+// process with no display at all (no DISPLAY, no WAYLAND_DISPLAY, no Qt
+// platform), a fresh home with no preferences, so the module is Tarnwick's
+// own found beside the program in the build.
+
+#include "QtPrinters.h"
+#include "RootsMagicFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+struct Ran {
+  int status = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+struct CommandLine : ::testing::Test {
+  TempFolder home;
+  TempFolder work;
+  QString sample;
+
+  void SetUp() override {
+    sample = work.file(s("Sample.rmtree"));
+    ASSERT_TRUE(QFile::copy(s(TARNWICK_SAMPLE_TREE), sample));
+    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
+  }
+
+  Ran run(const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(s(name));
+    environment.insert(s("HOME"), home.path());
+    environment.insert(s("XDG_DATA_HOME"), home.file(s("data")));
+    environment.insert(s("XDG_CONFIG_HOME"), home.file(s("config")));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(work.path());
+    process.start(s(TARNWICK_PROGRAM), arguments);
+    Ran ran;
+    if (!process.waitForFinished(120000)) {
+      process.kill();
+      process.waitForFinished();
+      return ran;
+    }
+    ran.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    ran.out = process.readAllStandardOutput();
+    ran.err = process.readAllStandardError();
+    return ran;
+  }
+
+  // What the folder of the tree holds, hidden files included, as one text.
+  QString filesInWork() const {
+    return QDir(work.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+        .join(s(", "));
+  }
+};
+}  // namespace
+
+TEST_F(CommandLine, VerifyPrintsTheSampleTreesFiveLinesAndExitsOneWithoutADisplay) {
+  const QByteArray before = fileBytes(sample);
+  const Ran ran = run({s("verify"), sample});
+  EXPECT_EQ(ran.status, 1) << ran.err.toStdString();
+  EXPECT_EQ(ran.out, QByteArray("CitationLinkTable - LinkId 6 for Citation 6 points to invalid EventId 999\n"
+                                "CitationTable - CitationId 6 points to invalid SourceId 5\n"
+                                "EventTable - EventId 52 points to invalid PersonId 16\n"
+                                "PlaceTable St Peter's Churchyard (9) for MasterId 2 points to invalid PlaceId \n"
+                                "PlaceTable - Place Detail 9 for Place St Peter's Churchyard for MasterId (2) "
+                                "points to invalid PlaceId \n"));
+  EXPECT_EQ(ran.err, QByteArray());
+  EXPECT_EQ(fileBytes(sample), before) << "verify changed the tree";
+  EXPECT_EQ(filesInWork(), s("Sample.rmtree"));
+}
+
+TEST_F(CommandLine, VerifyAndCheckOfACleanTreeExitZero) {
+  RootsMagicFixture tree(work.file(s("clean.rmtree")));
+  tree.exec(
+      s("INSERT INTO PersonTable (PersonID) VALUES (1);"
+        "INSERT INTO NameTable (NameID, OwnerID, Surname, Given, IsPrimary) VALUES (1, 1, 'Ashworth', 'Ann', 1)"));
+  tree.close();
+  const Ran verify = run({s("verify"), tree.path()});
+  EXPECT_EQ(verify.status, 0) << verify.out.toStdString() << verify.err.toStdString();
+  EXPECT_EQ(verify.out, QByteArray());
+  const Ran check = run({s("check"), tree.path()});
+  EXPECT_EQ(check.status, 0) << check.err.toStdString();
+  EXPECT_EQ(check.out, QByteArray("ok\n"));
+}
+
+// An index whose stored order no longer matches its definition, as after a
+// program sorted it differently: check lists what is wrong and exits 1.
+TEST_F(CommandLine, CheckListsAnIndexOutOfStepWithItsTable) {
+  RootsMagicFixture tree(work.file(s("damaged.rmtree")));
+  tree.exec(
+      s("CREATE TABLE Loose (A TEXT); CREATE INDEX LooseA ON Loose (A);"
+        "INSERT INTO Loose VALUES ('x'), ('y'), ('z');"
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_master SET sql = 'CREATE INDEX LooseA ON Loose (A DESC)' WHERE name = 'LooseA';"));
+  tree.close();
+  const Ran check = run({s("check"), tree.path()});
+  EXPECT_EQ(check.status, 1) << check.out.toStdString() << check.err.toStdString();
+  EXPECT_TRUE(check.out.contains("LooseA")) << check.out.toStdString();
+  EXPECT_EQ(check.err, QByteArray());
+}
+
+TEST_F(CommandLine, ExportToStandardOutputAndToAFileGiveTheSameBytes) {
+  const QString file = work.file(s("names.txt"));
+  const QStringList choice{s("NameTable"),     s("--format"), s("tilde"),        s("--fields"),
+                           s("Given,surname"), s("--sort"),   s("Surname,Given")};
+  const Ran toOutput = run(QStringList{s("export"), sample} + choice);
+  ASSERT_EQ(toOutput.status, 0) << toOutput.err.toStdString();
+  const Ran toFile = run(QStringList{s("export"), sample} + choice + QStringList{s("--output"), file});
+  ASSERT_EQ(toFile.status, 0) << toFile.err.toStdString();
+  EXPECT_EQ(toFile.out, QByteArray());
+  EXPECT_EQ(fileBytes(file), toOutput.out);
+  // Surname before Given, in the table's order as the Export tab's list has them, sorted as asked.
+  EXPECT_TRUE(toOutput.out.startsWith("Ashworth\tAlice~Ashworth\tArthur~")) << toOutput.out.left(80).toStdString();
+}
+
+TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
+  const Ran help = run({s("--help")});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.contains("tarnwick verify TREE")) << help.out.toStdString();
+  EXPECT_TRUE(help.out.contains("--format tab|tilde|ascii172|xml"));
+  const Ran version = run({s("--version")});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, QByteArray("Tarnwick 1.1.0\n"));
+}
+
+TEST_F(CommandLine, BadInputIsRefusedWithItsReasonAndStatusTwoAndWritesNothing) {
+  const QString text = work.file(s("notes.txt"));
+  QFile notes(text);
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("This is a note about the family, not a tree.\n");
+  notes.close();
+  const QString out = work.file(s("out.txt"));
+  const QStringList exportNames{s("export"), sample, s("NameTable"), s("--format"), s("tab"), s("--output"), out};
+  struct Case {
+    QStringList arguments;
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {{s("verify"), work.file(s("missing.rmtree"))}, "does not exist"},
+      {{s("check"), text}, "is not a RootsMagic tree"},
+      {{s("verify"), work.path()}, "is a folder, not a tree"},
+      {{s("export"), sample, s("NoSuchTable"), s("--format"), s("tab"), s("--output"), out},
+       "has no table NoSuchTable"},
+      {exportNames + QStringList{s("--fields"), s("Given,Shoesize")}, "has no field Shoesize"},
+      {exportNames + QStringList{s("--sort"), s("Birthday")}, "has no field Birthday to sort by"},
+      {{s("export"), sample, s("NameTable"), s("--format"), s("csv"), s("--output"), out}, "Unknown format csv"},
+      {{s("export"), sample, s("NameTable"), s("--output"), out}, "export needs --format"},
+      {{s("verify"), sample, s("--module"), text}, "does not load"},
+      {{s("check"), sample, s("--module"), work.file(s("nowhere.so"))}, "does not load"},
+      {{s("verify"), sample, s("--format"), s("tab")}, "--format is only for export"},
+      {{s("verify"), sample, s("extra")}, "verify takes one tree"},
+      {{s("verify"), sample, s("--colour")}, "Unknown option 'colour'"},
+      {{s("--module"), text}, "Name a command"},
+      {{s("export"), sample, s("NameTable"), s("--format"), s("tab"), s("--output"), work.file(s("no/such/dir/x"))},
+       "Cannot create the file"},
+  };
+  const QByteArray before = fileBytes(sample);
+  for (const Case& c : cases) {
+    const Ran ran = run(c.arguments);
+    const std::string what = c.arguments.join(s(" ")).toStdString();
+    EXPECT_EQ(ran.status, 2) << what;
+    EXPECT_TRUE(ran.err.contains(c.reason)) << what << "\n" << ran.err.toStdString();
+    EXPECT_TRUE(ran.err.startsWith("tarnwick: ")) << what;
+    EXPECT_EQ(ran.out, QByteArray()) << what;
+    EXPECT_EQ(filesInWork(), s("Sample.rmtree, notes.txt")) << what;
+  }
+  EXPECT_EQ(fileBytes(sample), before);
+}

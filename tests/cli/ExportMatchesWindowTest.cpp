@@ -1,0 +1,94 @@
+// `tarnwick export` writes the same bytes as the Export tab for the same
+// choices: here both run on the sample tree, with some fields unticked and a
+// sort order, at the same moment (the XML comment names it).
+
+#include "../windows/StartedApp.h"
+#include "cli/CommandLine.h"
+#include "db/GeneralMethods.h"
+#include "windows/main/ExportRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+struct ExportMatchesWindow : StartedApp {
+  TempFolder folder;
+  QString tree;
+
+  void SetUp() override {
+    StartedApp::SetUp();
+    GeneralMethods::setNowForTesting(QDateTime(QDate(2025, 3, 14), QTime(9, 32, 5)));
+    setExportRootForTesting(folder.file(s("ExportedData")));
+    tree = folder.file(s("Sample.rmtree"));
+    ASSERT_TRUE(QFile::copy(s(TARNWICK_SAMPLE_TREE), tree));
+    QFile::setPermissions(tree, QFile::ReadOwner | QFile::WriteOwner);
+    startWithModule();
+    open(tree);
+    ASSERT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
+  }
+  void TearDown() override {
+    setExportRootForTesting(std::nullopt);
+    GeneralMethods::setNowForTesting(std::nullopt);
+    StartedApp::TearDown();
+  }
+
+  // NameTable with only PriKey, Given, Surname and BirthYear ticked, sorted by Surname then Given.
+  void chooseInTheWindow() {
+    const QStringList tables = [this] {
+      QStringList names;
+      for (int i = 0; i < window->lbTable->topLevelItemCount(); ++i) names << window->lbTable->topLevelItem(i)->text(0);
+      return names;
+    }();
+    window->lbTable_CellPressed(int(tables.indexOf(s("NameTable"))), 0);
+    for (int i = 0; i < window->lbFieldExport->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* row = window->lbFieldExport->topLevelItem(i);
+      const bool keep = QStringList{s("PriKey"), s("Given"), s("Surname"), s("BirthYear")}.contains(row->text(0));
+      row->setCheckState(0, keep ? Qt::Checked : Qt::Unchecked);
+    }
+    for (const char* name : {"Surname", "Given"}) new QTreeWidgetItem(window->lbSortField, QStringList{s(name)});
+  }
+
+  QByteArray exportedByCommandLine(const char* format) {
+    const QString path = folder.file(s("cli-") + s(format));
+    QFile output(folder.file(s("stdout")));
+    QFile errors(folder.file(s("stderr")));
+    EXPECT_TRUE(output.open(QIODevice::WriteOnly) && errors.open(QIODevice::WriteOnly));
+    const int status = runCommandLine({s("tarnwick"), s("export"), tree, s("nametable"), s("--format"), s(format),
+                                       s("--fields"), s("surname,BirthYear,Given,PriKey"), s("--sort"),
+                                       s("Surname,Given"), s("--output"), path, s("--module"), rmnocaseModulePath()},
+                                      output, errors);
+    errors.close();
+    EXPECT_EQ(status, 0) << fileBytes(errors.fileName()).toStdString();
+    return fileBytes(path);
+  }
+};
+}  // namespace
+
+TEST_F(ExportMatchesWindow, EveryFormatGivesTheExportTabsBytes) {
+  chooseInTheWindow();
+  struct Case {
+    QPushButton* button;
+    const char* format;
+    QString file;
+  };
+  const QString root = folder.file(s("ExportedData"));
+  for (const Case& c :
+       {Case{window->pbExpTAB, "tab", root + s("/TabDelimited/250314_0932NameTable")},
+        Case{window->pbExpTAB_Tilde, "tilde", root + s("/FieldTab_RecordTilde/250314_0932NameTable")},
+        Case{window->pbExpTAB172, "ascii172", root + s("/FieldTab_RecordASCII172/250314_0932NameTable")},
+        Case{window->pbXML, "xml", root + s("/XMLData/250314_0932XML_NameTable")}}) {
+    dialogs->messages.clear();
+    c.button->click();
+    EXPECT_EQ(dialogs->messages, QStringList{s("Export complete: ") + QDir::toNativeSeparators(c.file)}) << c.format;
+    const QByteArray fromWindow = fileBytes(c.file);
+    EXPECT_GT(fromWindow.size(), 100) << c.format;
+    EXPECT_EQ(exportedByCommandLine(c.format), fromWindow) << c.format;
+  }
+}
