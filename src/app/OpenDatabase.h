@@ -11,5 +11,9 @@ bool OpenDatabase(App& app);
 // The module path as it is given to SQLite: the preference with its first
 // ".dylib" removed (SQLite adds the platform's suffix itself).
 QString modulePathForLoading(const QString& preferencePath);
+// Why the module at `preferencePath` cannot serve as the RMNOCASE module (it
+// must load into a connection as an SQLite extension and provide the
+// collation), or an empty text when it can. Tried in a throw-away connection.
+QString moduleProblem(const QString& preferencePath);
 // The folder that contains the application, where dialogs start and exports go.
 QString applicationFolder();

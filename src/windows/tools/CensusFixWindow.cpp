@@ -89,6 +89,7 @@ void CensusFixWindow::pbRESI_Pressed() {
     errors = CensusFix::fixResidenceFacts(*app().rsqlDB);
   }
   showErrors(errors);
+  Q_EMIT tablesChanged({QStringLiteral("EventTable")});
   SetButtons();
 }
 
@@ -99,5 +100,6 @@ void CensusFixWindow::pbNote_Pressed() {
     errors = CensusFix::moveAgeNotes(*app().rsqlDB);
   }
   showErrors(errors);
+  Q_EMIT tablesChanged({QStringLiteral("EventTable")});
   SetButtons();
 }

@@ -4,6 +4,7 @@
 // thousands of lines stays cheap.
 
 #include <QAbstractListModel>
+#include <QSize>
 #include <QStringList>
 
 class ReportLinesModel : public QAbstractListModel {
@@ -17,7 +18,11 @@ public:
   void clear();
   void append(const QString& line);
   const QStringList& lines() const { return rows; }
+  // The size every line's row reports, so that a view with uniform rows is as
+  // wide as the longest line (an invalid size: the delegate's own measure).
+  void setRowSize(QSize size);
 
 private:
   QStringList rows;
+  QSize rowSize;
 };
