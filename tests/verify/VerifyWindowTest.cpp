@@ -195,15 +195,20 @@ TEST_F(VerifyWindowTest, CloseDiscardsTheWindowAndOnlyIt) {
 // A run that found nothing says so, so that it is told from one that has not
 // finished; a run with findings does not.
 TEST_F(VerifyWindowTest, AnEmptyListSaysNothingWasFound) {
-  for (const bool broken : {false, true}) {
-    openWindow(10, 10000, broken);
-    auto* note = window->findChild<QLabel*>(s("stNothingFound"));
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->text(), s("No broken links were found."));
-    EXPECT_EQ(note->isVisibleTo(window), !broken) << broken;
-    EXPECT_EQ(shownLines().isEmpty(), !broken);
-    delete window.data();
-  }
+  openWindow(10, 10000, false);
+  auto* note = window->findChild<QLabel*>(s("stNothingFound"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(shownLines().isEmpty());
+  EXPECT_EQ(note->text(), s("No broken links were found."));
+  EXPECT_TRUE(note->isVisibleTo(window));
+  EXPECT_EQ(note->geometry().bottom(), button("pbSave")->geometry().bottom());
+  EXPECT_LT(note->geometry().right(), button("pbSave")->geometry().left());
+}
+
+TEST_F(VerifyWindowTest, AListWithFindingsHasNoNothingFoundNote) {
+  openWindow(10, 10000, true);
+  EXPECT_FALSE(shownLines().isEmpty());
+  EXPECT_FALSE(window->findChild<QLabel*>(s("stNothingFound"))->isVisibleTo(window));
 }
 
 // The list is as wide as its longest line and scrolls sideways; selected

@@ -92,7 +92,8 @@ public:
   void DisplayTables();
   void DisplayTableColumns();
   void SetFieldNamesAndNum();
-  // Counts the listed tables of these names again (names ignore letter case).
+  // Counts the listed tables of these names again (names ignore letter case);
+  // one that cannot be counted shows "(cannot count)".
   void recountTables(const QStringList& tables);
 
   // ---- Record grid (RecordGrid.cpp) ---------------------------------------

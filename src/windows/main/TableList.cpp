@@ -54,12 +54,13 @@ void MainWindow::recountTables(const QStringList& tables) {
   RootsMagicDatabase& db = *app().rsqlDB;
   if (!db.isConnected()) return;
   WaitCursor wait;
+  // The change was reported by whatever made it; a table that cannot be
+  // counted now shows so in the list without a second message.
   QStringList problems;
   for (int i = 0; i < lbTable->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = lbTable->topLevelItem(i);
     if (tables.contains(item->text(0), Qt::CaseInsensitive)) item->setText(1, countText(db, item->text(0), problems));
   }
-  reportUncounted(problems);
 }
 
 void MainWindow::tablesChanged(const QStringList& tables) {

@@ -4,6 +4,7 @@
 
 #include "DataTab.h"
 #include "windows/batch/BatchImport.h"
+#include "windows/batch/BatchList.h"
 
 #include <QApplication>
 #include <QDir>

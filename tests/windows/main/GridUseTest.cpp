@@ -12,7 +12,8 @@
 namespace {
 const char* kNames =
     "CREATE TABLE Names (Surname TEXT, Given TEXT);"
-    "INSERT INTO Names VALUES ('Ashworth-Pilkington', 'Mary Ellen'), ('Ashworth', 'John'), ('Hey', 'Ann');";
+    "INSERT INTO Names (Surname, Given) VALUES ('Ashworth-Pilkington', 'Mary Ellen'), ('Ashworth', 'John'), ('Hey', "
+    "'Ann');";
 
 struct GridUse : DataTab {
   void openNames() {

@@ -5,6 +5,7 @@
 #include "textfiles/DelimitedExport.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QTabWidget>
 #include <QTimer>

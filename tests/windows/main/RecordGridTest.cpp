@@ -148,8 +148,8 @@ TEST_F(RecordGrid, ATableWithoutRowidCannotBeShownAndTheGridKeepsItsTable) {
       s(kKin) + s("CREATE TABLE Pairs (A TEXT PRIMARY KEY, B) WITHOUT ROWID; INSERT INTO Pairs VALUES ('x', 1);"),
       s("Kin"));
   choose(s("Pairs"));
-  EXPECT_EQ(dialogs->messages, (QStringList{s("DisplayRecords: Cannot get the records in the table Pairs"),
-                                            s("no such column: rowid")}));
+  EXPECT_EQ(dialogs->messages,
+            (QStringList{s("DisplayRecords: Cannot get the records in the table Pairs"), s("no such column: rowid")}));
   EXPECT_EQ(window->CurrentTable, s("Pairs"));
   EXPECT_EQ(grid().rowCount(), 3);
   EXPECT_EQ(gridHeadings().at(1), s("Code"));

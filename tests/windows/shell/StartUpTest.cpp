@@ -218,3 +218,19 @@ TEST_F(StartUpTest, DialogsStartWhereTheLastOfTheirKindEnded) {
   EXPECT_EQ(nextDialogs->requests[0].initialFolder, folder.path());
   EXPECT_EQ(next.startFolder(FolderKind::Module), moduleFolder);
 }
+
+TEST_F(StartUpTest, AboutShowsTheVersionTheLicenceAndTheModuleInUse) {
+  startWithModule();
+  ASSERT_TRUE(menuItem("HelpAbout")->isEnabled());
+  menuItem("HelpAbout")->trigger();
+  ASSERT_EQ(dialogs->messages.size(), 1);
+  const QString about = dialogs->messages[0];
+  EXPECT_TRUE(about.startsWith(s("Tarnwick 1.1.0\n"))) << about.toStdString();
+  EXPECT_TRUE(about.contains(s("\nLicence: "))) << about.toStdString();
+  EXPECT_TRUE(about.endsWith(s("RMNOCASE module in use: ") + QDir::toNativeSeparators(rmnocaseModulePath())))
+      << about.toStdString();
+
+  application.mUnifuzzPath.clear();
+  menuItem("HelpAbout")->trigger();
+  EXPECT_TRUE(dialogs->messages.last().endsWith(s("none chosen (Edit > Preferences..., \"Unifuzz Path\")")));
+}
