@@ -69,7 +69,9 @@ TEST_F(GridUse, CopyGivesTheSelectedCellsAsTabSeparatedLines) {
 
   // Edit > Copy and Edit > Select All act on the focused grid.
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  // Without a window manager nothing activates a window on its own.
+  QApplication::setActiveWindow(window.get());
   view->setFocus();
   QApplication::processEvents();
   ASSERT_EQ(QApplication::focusWidget(), view);
@@ -91,7 +93,9 @@ TEST_F(GridUse, CellsWithTabsLineBreaksOrQuotesAreQuotedForSpreadsheets) {
 TEST_F(GridUse, AfterEditRecordTypingGoesIntoTheFirstEditableCell) {
   openNames();
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  // Without a window manager nothing activates a window on its own.
+  QApplication::setActiveWindow(window.get());
   selectRow(1);
   window->pbEdit->click();
   QApplication::processEvents();
