@@ -9,7 +9,8 @@
 
 install(TARGETS tarnwick RUNTIME DESTINATION bin)
 install(TARGETS rmnocase LIBRARY DESTINATION lib/tarnwick)
-install(FILES ${TARNWICK_SAMPLE_TREE} DESTINATION share/tarnwick)
+# The sample as made, never the build folder's copy after the user's repairs.
+install(FILES ${TARNWICK_PRISTINE_SAMPLE_TREE} DESTINATION share/tarnwick)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/tarnwick.svg DESTINATION share/icons/hicolor/scalable/apps)
 
 # The desktop entry is written at install time (see InstallDesktopEntry.cmake).

@@ -43,6 +43,7 @@ void App::LoadPreferences() {
   const StoredPreferences stored = readPreferencesFile(QDir(folder).filePath(preferencesFileName()));
   mShowSplash = stored.showSplash;
   mUnifuzzPath = stored.unifuzzPath;
+  lastFolders = stored.lastFolders;
   // A module that has gone away resets both settings, so the splash reminds
   // the user to choose one. An empty path was the user's own choice (or never
   // set): nothing has gone away, and a splash they switched off stays off.
@@ -56,10 +57,39 @@ void App::SavePreferences() {
   const QString folder = preferencesFolder();
   if (folder.isEmpty()) return;
   QString error;
-  if (!writePreferencesFile(folder, StoredPreferences{mUnifuzzPath, mShowSplash}, &error)) {
+  if (!writePreferencesFile(folder, StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders}, &error)) {
     dialogs().message(QStringLiteral("Tarnwick could not save its preferences in %1.\n%2")
                           .arg(QDir::toNativeSeparators(QDir(folder).filePath(preferencesFileName())), error));
   }
+}
+
+QString App::folderKindKey(FolderKind kind) {
+  switch (kind) {
+    case FolderKind::Tree:
+      return QStringLiteral("Tree");
+    case FolderKind::ImportFile:
+      return QStringLiteral("Import");
+    case FolderKind::BatchFolder:
+      return QStringLiteral("BatchImport");
+    case FolderKind::Module:
+      return QStringLiteral("Module");
+    case FolderKind::Report:
+      return QStringLiteral("Report");
+  }
+  return {};
+}
+
+QString App::startFolder(FolderKind kind, const QString& fallback) const {
+  const QString last = lastFolders.value(folderKindKey(kind));
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  if (!fallback.isEmpty() && QFileInfo(fallback).isDir()) return fallback;
+  return QDir::homePath();
+}
+
+void App::rememberFolder(FolderKind kind, const QString& chosenPath) {
+  if (chosenPath.isEmpty()) return;
+  const QFileInfo chosen(chosenPath);
+  lastFolders.insert(folderKindKey(kind), chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath());
 }
 
 MenuBar1* App::installMenuBar() {

@@ -12,11 +12,15 @@
 #include "app/Version.h"
 #include "db/RootsMagicDatabase.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
+
+// The kinds of file dialog that each start in the folder used last for their kind.
+enum class FolderKind { Tree, ImportFile, BatchFolder, Module, Report };
 
 class App : public QObject {
   Q_OBJECT
@@ -33,6 +37,15 @@ public:
   QString stVersion;
   bool mShowSplash = true;
   QString mUnifuzzPath;
+  QMap<QString, QString> lastFolders;  // kept with the preferences, by folderKindKey()
+
+  // Where a dialog of this kind starts: the folder it used last, or
+  // `fallback` (the home folder when none is given) when it used none or
+  // that folder has gone.
+  QString startFolder(FolderKind kind, const QString& fallback = QString()) const;
+  // Remembers the folder of a chosen file, or a chosen folder itself.
+  void rememberFolder(FolderKind kind, const QString& chosenPath);
+  static QString folderKindKey(FolderKind kind);
 
   Dialogs& dialogs() { return *dialogImpl; }
   void setDialogs(std::unique_ptr<Dialogs> dialogs);

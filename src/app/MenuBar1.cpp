@@ -1,5 +1,8 @@
 #include "app/MenuBar1.h"
 
+#include "app/CellsText.h"
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -39,6 +42,9 @@ FocusedText focusedText() {
   QWidget* focus = QApplication::focusWidget();
   return {qobject_cast<QLineEdit*>(focus), qobject_cast<QTextEdit*>(focus), qobject_cast<QPlainTextEdit*>(focus)};
 }
+
+// The list or grid that has the keyboard focus, when no text field inside it does.
+QAbstractItemView* focusedCells() { return qobject_cast<QAbstractItemView*>(QApplication::focusWidget()); }
 }  // namespace
 
 MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
@@ -88,8 +94,8 @@ void MenuBar1::buildToolsMenu() {
 
 void MenuBar1::buildHelpMenu() {
   QMenu* help = addNamedMenu(this, QStringLiteral("HelpMenu"), QStringLiteral("&Help"));
-  // There is no About window; a disabled item says so instead of doing nothing.
-  addNamedItem(help, QStringLiteral("HelpAbout"), QStringLiteral("&About Tarnwick"))->setEnabled(false);
+  // Its command is connected by the windows layer.
+  addNamedItem(help, QStringLiteral("HelpAbout"), QStringLiteral("&About Tarnwick"));
 }
 
 void MenuBar1::EditUndo_Action() {
@@ -111,6 +117,7 @@ void MenuBar1::EditCopy_Action() {
   if (text.line) text.line->copy();
   if (text.rich) text.rich->copy();
   if (text.plain) text.plain->copy();
+  if (QAbstractItemView* cells = focusedCells()) copySelectedCells(*cells);
 }
 
 void MenuBar1::EditPaste_Action() {
@@ -133,4 +140,5 @@ void MenuBar1::EditSelectAll_Action() {
   if (text.line) text.line->selectAll();
   if (text.rich) text.rich->selectAll();
   if (text.plain) text.plain->selectAll();
+  if (QAbstractItemView* cells = focusedCells()) cells->selectAll();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The menu bar: File, Edit, Tools, Help. Every menu and item carries its name
 // as objectName, and code finds items by that name (item("ToolsCensusFix")).
-// The Edit commands act on whichever text field has the keyboard focus. The
+// The Edit commands act on whichever text field has the keyboard focus; Copy
+// and Select All also on the cells of a focused list or grid. The
 // commands that open windows are connected by the windows layer.
 
 #include <QMenuBar>

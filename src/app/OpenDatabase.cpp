@@ -3,7 +3,37 @@
 #include "app/App.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+
+namespace {
+QString moduleNotLoaded(const QString& path, const QString& error) {
+  const QString where = QStringLiteral("Choose another module in Edit > Preferences... with \"Unifuzz Path\".");
+  if (path.isEmpty())
+    return QStringLiteral(
+               "No RMNOCASE module is chosen, so names and the tables that sort by them "
+               "cannot be read.\n") +
+           where;
+  return QStringLiteral(
+             "The RMNOCASE module %1 could not be loaded, so names and the tables that sort by them cannot "
+             "be read.\nError: %2\n")
+             .arg(QDir::toNativeSeparators(path), error) +
+         where;
+}
+}  // namespace
+
+QString moduleProblem(const QString& preferencePath) {
+  const QFileInfo file(QDir::fromNativeSeparators(preferencePath));
+  if (preferencePath.isEmpty()) return QStringLiteral("No file is named.");
+  if (!file.exists()) return QStringLiteral("The file does not exist.");
+  if (!file.isFile()) return QStringLiteral("It is not a file.");
+  RootsMagicDatabase trial;
+  if (!trial.connectInMemory()) return trial.errorMessage();
+  if (!trial.loadModule(modulePathForLoading(preferencePath))) return trial.errorMessage();
+  const QueryResult collation = trial.select(QStringLiteral("SELECT 'a' < 'b' COLLATE RMNOCASE"));
+  if (!collation.ok) return collation.error;
+  return {};
+}
 
 QString applicationFolder() { return QCoreApplication::applicationDirPath(); }
 
@@ -11,11 +41,13 @@ bool OpenDatabase(App& app) {
   FileDialogRequest request;
   request.title = QStringLiteral("Select a RootsMagic file");
   request.prompt = QStringLiteral("Select one or more files");
-  request.initialFolder = applicationFolder();
+  request.initialFolder = app.startFolder(FolderKind::Tree);
   request.filter = QStringLiteral("RootsMagic Database File (*.rmtree *.rm8 *.rmgc)");
   const QString chosen = app.dialogs().openFile(request);
   if (chosen.isEmpty()) return false;
-  if (!QFileInfo::exists(chosen)) return false;
+  const QFileInfo file(chosen);
+  if (!file.exists()) return false;
+  app.rememberFolder(FolderKind::Tree, chosen);
   return OpenDatabaseFile(app, chosen);
 }
 
@@ -34,9 +66,11 @@ bool OpenDatabaseFile(App& app, const QString& path) {
       app.dialogs().message(QStringLiteral("Cannot make sense of this file as a database"));
     return false;
   }
-  // A module that does not load is not an error here: the tree still opens,
-  // and whatever needs RMNOCASE reports the database's message later.
-  db.loadModule(modulePathForLoading(effectiveModulePath(app.mUnifuzzPath)));
+  // A module that does not load does not stop the open: the tree is still
+  // there to read. But the user learns first that the module is the cause of
+  // every "no such collation sequence" that follows, and where to mend it.
+  const QString module = effectiveModulePath(app.mUnifuzzPath);
+  if (!db.loadModule(modulePathForLoading(module))) app.dialogs().message(moduleNotLoaded(module, db.errorMessage()));
   db.GetDatabaseVersion(file.suffix());
   app.rmVersion = db.rmVersion;
   app.stVersion = db.stVersion;

@@ -38,6 +38,10 @@ StoredPreferences parsePreferences(const QByteArray& json) {
   if (path.isString()) values.unifuzzPath = path.toString();
   const QJsonValue splash = object.value(QStringLiteral("ShowSplash"));
   if (splash.isBool()) values.showSplash = splash.toBool();
+  const QJsonObject folders = object.value(QStringLiteral("LastFolders")).toObject();
+  for (auto it = folders.begin(); it != folders.end(); ++it)
+    if (it.value().isString() && !it.value().toString().isEmpty())
+      values.lastFolders.insert(it.key(), it.value().toString());
   return values;
 }
 
@@ -52,8 +56,15 @@ StoredPreferences readPreferencesFile(const QString& filePath) {
 }
 
 QByteArray preferencesJson(const StoredPreferences& preferences) {
-  return QByteArray("{\n    \"UnifuzzPath\": ") + jsonString(preferences.unifuzzPath) +
-         QByteArray(",\n    \"ShowSplash\": ") + (preferences.showSplash ? "true" : "false") + QByteArray("\n}\n");
+  QByteArray text = QByteArray("{\n    \"UnifuzzPath\": ") + jsonString(preferences.unifuzzPath) +
+                    QByteArray(",\n    \"ShowSplash\": ") + (preferences.showSplash ? "true" : "false");
+  if (!preferences.lastFolders.isEmpty()) {
+    QByteArrayList folders;
+    for (auto it = preferences.lastFolders.begin(); it != preferences.lastFolders.end(); ++it)
+      folders << QByteArray("        ") + jsonString(it.key()) + QByteArray(": ") + jsonString(it.value());
+    text += QByteArray(",\n    \"LastFolders\": {\n") + folders.join(",\n") + QByteArray("\n    }");
+  }
+  return text + QByteArray("\n}\n");
 }
 
 bool writePreferencesFile(const QString& folder, const StoredPreferences& preferences, QString* error) {

@@ -1,16 +1,19 @@
 #pragma once
 // The preferences file: "Tarnwick.json" in the folder "Tarnwick" of the
-// per-user data folder, one JSON object with UnifuzzPath and ShowSplash.
+// per-user data folder, one JSON object with UnifuzzPath and ShowSplash, and
+// LastFolders (the folder each kind of file dialog used last) once there are any.
 // Reading never fails: whatever is missing, unreadable or of the wrong type
 // takes its default. Writing replaces the file atomically, so a crash or a
 // full disk leaves the previous file whole.
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 struct StoredPreferences {
   QString unifuzzPath;
   bool showSplash = true;
+  QMap<QString, QString> lastFolders;  // dialog kind -> folder
 };
 
 // The folder "Tarnwick" in the per-user data folder; empty when the platform has none.
@@ -26,7 +29,8 @@ StoredPreferences parsePreferences(const QByteArray& json);
 // than preferences can be, and for what parsePreferences cannot use.
 StoredPreferences readPreferencesFile(const QString& filePath);
 
-// The JSON text written: UnifuzzPath first, then ShowSplash.
+// The JSON text written: UnifuzzPath first, then ShowSplash, then LastFolders
+// when it holds any.
 QByteArray preferencesJson(const StoredPreferences& preferences);
 
 // Creates the folder when needed and replaces the file in it. On failure

@@ -2,19 +2,46 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <algorithm>
+#include <vector>
 
 namespace {
 QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+// Qt's own file dialog, used where the platform offers none, gets the prompt
+// as a line above everything else. A native dialog (macOS, Windows, the GTK
+// and KDE ones) has no place for it that Qt reaches: there the title alone
+// says what to choose.
+void showPrompt(QFileDialog& dialog, const QString& prompt) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (!grid || prompt.isEmpty()) return;
+  struct Placed {
+    QLayoutItem* item;
+    int row, column, rowSpan, columnSpan;
+  };
+  std::vector<Placed> placed;
+  while (grid->count() > 0) {
+    Placed p{};
+    grid->getItemPosition(0, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+    p.item = grid->takeAt(0);
+    placed.push_back(p);
+  }
+  auto* label = new QLabel(prompt, &dialog);
+  label->setObjectName(QStringLiteral("prompt"));
+  label->setWordWrap(true);
+  grid->addWidget(label, 0, 0, 1, std::max(1, grid->columnCount()));
+  for (const Placed& p : placed) grid->addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
+}
 
 QString runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode) {
   QFileDialog dialog(dialogParent(), request.title, request.initialFolder, request.filter);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(fileMode);
   if (fileMode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, mode == QFileDialog::AcceptSave
-                                                                              ? QObject::tr("Save")
-                                                                              : QObject::tr("Open"));
+  showPrompt(dialog, request.prompt);
   if (!request.suggestedName.isEmpty()) dialog.selectFile(request.suggestedName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();

@@ -67,6 +67,25 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   return true;
 }
 
+bool RootsMagicDatabase::connectInMemory() {
+  if (db) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  file.clear();
+  lockedOut = false;
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    remember(true, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
+    if (handle) sqlite3_close_v2(handle);
+    return false;
+  }
+  sqlite3_extended_result_codes(handle, 1);
+  db = handle;
+  remember(false, QString());
+  return true;
+}
+
 void RootsMagicDatabase::setBusyTimeout(int milliseconds) {
   if (db) sqlite3_busy_timeout(db, milliseconds);
 }

@@ -36,6 +36,8 @@ public:
   // a file that is not a database fails here rather than at the first query.
   // An empty file, a folder, a pipe or a device is no tree either.
   bool connect(const QString& file, Access access = Access::ReadWrite);
+  // A fresh, empty database in memory, for trying things that must not touch a tree.
+  bool connectInMemory();
   bool isConnected() const { return db != nullptr; }
   QString databaseFile() const { return file; }
   // True when the last connect failed only because another program holds a

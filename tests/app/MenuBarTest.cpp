@@ -81,7 +81,7 @@ TEST(MenuBar1, HasEveryMenuAndItemInOrderWithCaptionsAndShortcuts) {
   EXPECT_EQ(bar.item(s("NoSuchItem")), nullptr);
 }
 
-TEST(MenuBar1, ToolsWaitForADatabaseAndAboutIsShownDisabled) {
+TEST(MenuBar1, ToolsWaitForADatabaseAndAboutIsAlwaysThere) {
   PreferencesFolder prefs;
   App application;
   MenuBar1* bar = application.installMenuBar();
@@ -89,7 +89,7 @@ TEST(MenuBar1, ToolsWaitForADatabaseAndAboutIsShownDisabled) {
   application.Opening();
   EXPECT_FALSE(bar->item(s("ToolsCensusFix"))->isEnabled());
   EXPECT_FALSE(bar->item(s("ToolsNotesCleanup"))->isEnabled());
-  EXPECT_FALSE(bar->item(s("HelpAbout"))->isEnabled());
+  EXPECT_TRUE(bar->item(s("HelpAbout"))->isEnabled());
   EXPECT_TRUE(bar->item(s("EditPreferences"))->isEnabled());
   application.setToolsItemsEnabled(true);
   EXPECT_TRUE(bar->item(s("ToolsCensusFix"))->isEnabled());

@@ -164,3 +164,32 @@ TEST_F(PreferencesFixture, AFileThatCannotBeWrittenIsReportedAndLeavesNoHalfFile
   const QStringList leftovers = QDir(prefs.folder()).entryList(QDir::Files | QDir::Hidden);
   EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(s(", ")).toStdString();
 }
+
+// The folders each kind of dialog used last go into the file and come back;
+// a file without them (an older one) still reads, with none remembered; a
+// remembered folder that has gone gives the home folder, or the kind's own
+// fallback.
+TEST_F(PreferencesFixture, LastFoldersAreKeptAndAFolderThatHasGoneFallsBack) {
+  prefs.write(PreferencesFolder::json(QDir::toNativeSeparators(rmnocaseModulePath()), false));
+  load();
+  EXPECT_TRUE(application.lastFolders.isEmpty());
+  EXPECT_EQ(application.startFolder(FolderKind::Tree), QDir::homePath());
+
+  TempFolder folder;
+  ASSERT_TRUE(QDir(folder.path()).mkpath(s("trees")));
+  ASSERT_TRUE(QDir(folder.path()).mkpath(s("gone")));
+  application.rememberFolder(FolderKind::Tree, folder.file(s("trees/family.rmtree")));
+  application.rememberFolder(FolderKind::BatchFolder, folder.file(s("gone")));
+  application.SavePreferences();
+  const QJsonObject written = QJsonDocument::fromJson(prefs.read()).object();
+  EXPECT_EQ(written.value(s("LastFolders")).toObject().value(s("Tree")).toString(), folder.file(s("trees")));
+  EXPECT_EQ(written.value(s("ShowSplash")), QJsonValue(false));
+
+  ASSERT_TRUE(QDir(folder.file(s("gone"))).removeRecursively());
+  App next;
+  next.LoadPreferences();
+  EXPECT_EQ(next.startFolder(FolderKind::Tree), folder.file(s("trees")));
+  EXPECT_EQ(next.startFolder(FolderKind::BatchFolder), QDir::homePath());
+  EXPECT_EQ(next.startFolder(FolderKind::Report, folder.path()), folder.path());
+  EXPECT_EQ(next.startFolder(FolderKind::Module), QDir::homePath());
+}

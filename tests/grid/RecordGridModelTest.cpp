@@ -77,9 +77,23 @@ TEST(GridFill, CellsAreTheDatabasesTextRowidFirstInTheDatabasesOrder) {
   ASSERT_EQ(model.columnCount(), 18);
   EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), s("PriKey"));
   EXPECT_EQ(model.headerData(17, Qt::Horizontal).toString(), s("UTCModDate"));
-  const QStringList first{s("1"), s("1"), s("0"), s("42"), s(""), s("7"), s("0"), s("D.+18500312..+00000000.."),
-                          s("6586720845103677452"), s("1"), s("0"), s("0"), s("0"), s(""),
-                          s("Zürich — 東京 — Москва"), s(""), s("45123.5")};
+  const QStringList first{s("1"),
+                          s("1"),
+                          s("0"),
+                          s("42"),
+                          s(""),
+                          s("7"),
+                          s("0"),
+                          s("D.+18500312..+00000000.."),
+                          s("6586720845103677452"),
+                          s("1"),
+                          s("0"),
+                          s("0"),
+                          s("0"),
+                          s(""),
+                          s("Zürich — 東京 — Москва"),
+                          s(""),
+                          s("45123.5")};
   EXPECT_EQ(model.rowTexts(0), QStringList{s("1")} + first);
   EXPECT_EQ(model.cellText(1, 0), s("5"));
   EXPECT_EQ(model.cellText(1, 2), s("-7"));
@@ -91,9 +105,9 @@ TEST(GridFill, CellsAreTheDatabasesTextRowidFirstInTheDatabasesOrder) {
   const QStringList columns = model.headings();
   for (int row = 0; row < model.rowCount(); ++row) {
     for (int column = 1; column < columns.size(); ++column) {
-      const QString expected = tree.fixture.scalar(
-          QStringLiteral("SELECT CAST(\"%1\" AS TEXT) FROM EventTable WHERE rowid = %2")
-              .arg(columns[column], model.cellText(row, 0)));
+      const QString expected =
+          tree.fixture.scalar(QStringLiteral("SELECT CAST(\"%1\" AS TEXT) FROM EventTable WHERE rowid = %2")
+                                  .arg(columns[column], model.cellText(row, 0)));
       EXPECT_EQ(model.cellText(row, column), expected) << "row " << row << " column " << columns[column].toStdString();
     }
   }
@@ -118,7 +132,8 @@ TEST(GridFill, AHugeCellIsKeptWholeButShownShortenedOnACharacterBoundary) {
   EXPECT_LE(shown.toUtf8().size(), RecordGridModel::kDisplayBytes + 3);
   // Ordinary cells are shown as they are.
   EXPECT_EQ(model.data(model.index(0, 15)).toString(), s("Zürich — 東京 — Москва"));
-  EXPECT_EQ(model.data(model.index(0, 15), Qt::EditRole), QVariant());
+  // The whole text is there for copying, but no cell is edited in place.
+  EXPECT_EQ(model.data(model.index(1, 16), Qt::EditRole).toString(), whole);
   EXPECT_FALSE(model.flags(model.index(0, 15)) & Qt::ItemIsEditable);
 }
 

@@ -5,6 +5,8 @@
 #include "windows/tools/NotesCleanupWindow.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,13 +54,14 @@ protected:
 
 std::string generationName(const ::testing::TestParamInfo<int>& info) { return "rm" + std::to_string(info.param); }
 
-const char* const kPeople = "INSERT INTO PersonTable (PersonID, Note) VALUES"
-                            " (1, 'Born in Ohio, died in Texas'),"
-                            " (2, 'Texas first, then Born again'),"
-                            " (3, ''),"
-                            " (4, NULL),"
-                            " (5, 'Mary O''Brien, widow'),"
-                            " (6, 'no match here')";
+const char* const kPeople =
+    "INSERT INTO PersonTable (PersonID, Note) VALUES"
+    " (1, 'Born in Ohio, died in Texas'),"
+    " (2, 'Texas first, then Born again'),"
+    " (3, ''),"
+    " (4, NULL),"
+    " (5, 'Mary O''Brien, widow'),"
+    " (6, 'no match here')";
 }  // namespace
 
 TEST_P(NotesCleanupTest, OffersTheSourcesByNameWithTheirIds) {
@@ -88,10 +91,10 @@ TEST_P(NotesCleanupTest, FindsNotesWithThePrefixBeforeThePostfix) {
   };
   const std::vector<Case> cases = {
       {"Born", "Texas", {s("1")}},
-      {"Texas", "Born", {s("2")}},  // the prefix must come first
-      {"born", "TEXAS", {s("1")}},  // LIKE ignores ASCII case
+      {"Texas", "Born", {s("2")}},                         // the prefix must come first
+      {"born", "TEXAS", {s("1")}},                         // LIKE ignores ASCII case
       {"", "", {s("1"), s("2"), s("3"), s("5"), s("6")}},  // every note but NULL
-      {"O'B", "", {s("5")}},         // a quote is only text
+      {"O'B", "", {s("5")}},                               // a quote is only text
       {"", "'Brien, w", {s("5")}},
       {"B_rn", "", {s("1"), s("2")}},  // _ and % stay wildcards
       {"Ohio%Texas", "", {s("1")}},
@@ -145,3 +148,15 @@ TEST_P(NotesCleanupTest, CancelAndTheEscapeKeyCloseTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, NotesCleanupTest, ::testing::Values(7, 10), generationName);
+
+// Found rows copy as spreadsheet lines: person, note, the empty match column.
+TEST_P(NotesCleanupTest, SelectedRowsCopyAsTabSeparatedLines) {
+  tree().exec(s(kPeople));
+  open();
+  ASSERT_EQ(search(s("Born"), s("died")), QStringList{s("1")});
+  auto* list = child<QTreeView>("lbNotes");
+  list->selectAll();
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), s("1\tBorn in Ohio, died in Texas\t\n"));
+}

@@ -4,7 +4,12 @@
 #include "VerifyTrees.h"
 #include "windows/verify/VerifyWindow.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
 #include <QEvent>
 #include <QFile>
 #include <QListView>
@@ -55,8 +60,10 @@ struct VerifyWindowTest : ::testing::Test {
 
   // Presses Save with the given answer to the save dialog.
   void save(const QString& path) {
-    if (path.isEmpty()) t.dialogs->answerCancel();
-    else t.dialogs->answerPath(path);
+    if (path.isEmpty())
+      t.dialogs->answerCancel();
+    else
+      t.dialogs->answerPath(path);
     button("pbSave")->click();
   }
 };
@@ -146,8 +153,8 @@ TEST_F(VerifyWindowTest, AFailedWriteKeepsTheOlderReportAndSaysSo) {
     save(path);
   }
   ASSERT_EQ(t.dialogs->messages.size(), 1);
-  EXPECT_TRUE(t.dialogs->messages[0].startsWith(s("The report could not be written to "))) <<
-      t.dialogs->messages[0].toStdString();
+  EXPECT_TRUE(t.dialogs->messages[0].startsWith(s("The report could not be written to ")))
+      << t.dialogs->messages[0].toStdString();
   EXPECT_EQ(readFile(path), older);
 
   save(t.folder.file(s("no such folder/verify.txt")));
@@ -183,4 +190,41 @@ TEST_F(VerifyWindowTest, CloseDiscardsTheWindowAndOnlyIt) {
   ASSERT_FALSE(second.isNull());
   EXPECT_TRUE(second->isVisible());
   delete second.data();
+}
+
+// A run that found nothing says so, so that it is told from one that has not
+// finished; a run with findings does not.
+TEST_F(VerifyWindowTest, AnEmptyListSaysNothingWasFound) {
+  openWindow(10, 10000, false);
+  auto* note = window->findChild<QLabel*>(s("stNothingFound"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(shownLines().isEmpty());
+  EXPECT_EQ(note->text(), s("No broken links were found."));
+  EXPECT_TRUE(note->isVisibleTo(window));
+  EXPECT_EQ(note->geometry().bottom(), button("pbSave")->geometry().bottom());
+  EXPECT_LT(note->geometry().right(), button("pbSave")->geometry().left());
+}
+
+TEST_F(VerifyWindowTest, AListWithFindingsHasNoNothingFoundNote) {
+  openWindow(10, 10000, true);
+  EXPECT_FALSE(shownLines().isEmpty());
+  EXPECT_FALSE(window->findChild<QLabel*>(s("stNothingFound"))->isVisibleTo(window));
+}
+
+// The list is as wide as its longest line and scrolls sideways; selected
+// lines copy as lines.
+TEST_F(VerifyWindowTest, LongLinesScrollSidewaysAndSelectedLinesCopy) {
+  openWindow(10, 10000, true);
+  window->resize(200, 300);
+  QCoreApplication::processEvents();
+  QListView* view = list();
+  int widest = 0;
+  for (const QString& line : shownLines()) widest = std::max(widest, view->fontMetrics().horizontalAdvance(line));
+  EXPECT_GE(view->sizeHintForIndex(view->model()->index(0, 0)).width(), widest);
+  EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(), widest);
+
+  view->selectAll();
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), shownLines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }

@@ -12,6 +12,7 @@
 #include "windows/shell/StartUp.h"
 
 #include <QAction>
+#include <QTreeWidget>
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,6 +48,13 @@ struct StartedApp : ::testing::Test {
   }
 
   QAction* menuItem(const char* name) { return application.menuBar()->item(s(name)); }
+
+  // The count the table list shows for a table.
+  QString listedCount(const QString& table) const {
+    for (int i = 0; i < window->lbTable->topLevelItemCount(); ++i)
+      if (window->lbTable->topLevelItem(i)->text(0) == table) return window->lbTable->topLevelItem(i)->text(1);
+    return QStringLiteral("<not listed>");
+  }
 
   // Opens a file through the Open button, answering the file dialog with `path`.
   void open(const QString& path) {

@@ -106,9 +106,10 @@ void BatchImport::pbSelectFolder_Pressed() {
   FileDialogRequest request;
   request.title = QStringLiteral("Select Folder");
   request.prompt = QStringLiteral("Select the folder of the files to import");
-  request.initialFolder = batchFolder.isEmpty() ? applicationFolder() : batchFolder;
+  request.initialFolder = app().startFolder(FolderKind::BatchFolder);
   batchFolder = app().dialogs().chooseFolder(request);
   if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;
+  app().rememberFolder(FolderKind::BatchFolder, batchFolder);
   // Earlier folders' names stay listed; they are looked up in the new folder.
   for (const QString& name : batchFolderItems(batchFolder)) new QTreeWidgetItem(lbFileInFolder, QStringList{name});
 }
@@ -199,9 +200,11 @@ bool BatchImport::lbList_KeyDown(int key, bool inTableList) {
 void BatchImport::pbImport_Pressed() {
   if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;
   std::vector<BatchPairingRow> rows;
+  QStringList pairedTables;
   for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = lbTableFile->topLevelItem(row);
     rows.push_back({item->text(0), item->text(1)});
+    if (!item->text(1).isEmpty()) pairedTables << item->text(0);
   }
 
   BatchRunResult done;
@@ -210,6 +213,7 @@ void BatchImport::pbImport_Pressed() {
     done = runBatchImport(*app().rsqlDB, batchFolder, rows, work.callback());
   }
   for (const QString& message : done.messages) app().dialogs().message(message);
+  Q_EMIT tablesChanged(pairedTables);
   if (done.ending != BatchRunResult::Ending::Completed) return;  // the window stays for another try
   app().dialogs().message(ImportMessages::importationComplete());
   close();

@@ -33,6 +33,10 @@ public:
   QPushButton* pbImport = nullptr;
   QPushButton* pbCancel = nullptr;
 
+Q_SIGNALS:
+  // An import ran: these tables' records may have changed.
+  void tablesChanged(const QStringList& tables);
+
 public Q_SLOTS:
   void pbSelectFolder_Pressed();
   void pbImport_Pressed();

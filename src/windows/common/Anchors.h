@@ -2,7 +2,9 @@
 // Keeps controls placed by coordinates attached to the edges of their
 // container when it is resized. A control anchored left and right stretches
 // with the width; one anchored right only moves with the right edge; likewise
-// top and bottom.
+// top and bottom. A control may also sit inside a child of the container
+// that grows as much as the container does (a page of a tab panel anchored on
+// all sides, a group box anchored left and right): only the growth counts.
 //
 //   auto* anchors = new AnchorKeeper(container, QSize(600, 400));  // the designed size
 //   anchors->keep(okButton, Qt::RightEdge | Qt::BottomEdge);

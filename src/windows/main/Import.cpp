@@ -58,6 +58,7 @@ void MainWindow::pbDoImport_Pressed() {
   lbSample->clear();
   DisplayAllFieldNames();
   DisplayRecords(1);
+  recountTables({CurrentTable});
   app().dialogs().message(ImportMessages::importationComplete());
   if (done.recordsRefused > 0)
     app().dialogs().message(ImportMessages::recordsRefused(done.recordsRefused, done.recordsRead, done.firstRefusal));

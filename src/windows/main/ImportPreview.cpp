@@ -15,10 +15,11 @@
 #include <QTreeWidget>
 
 namespace {
-// Where the export of the same variant writes its files, when it has written any.
+// The folder an import was last chosen from; before the first, where the
+// export of the same variant writes its files, when it has written any.
 QString importFolder(DelimitedVariant variant) {
   const QString exported = QDir(exportRoot()).filePath(variantInfo(variant).folderName);
-  return QFileInfo(exported).isDir() ? exported : applicationFolder();
+  return app().startFolder(FolderKind::ImportFile, exported);
 }
 
 QString askForImportFile(DelimitedVariant variant) {
@@ -27,7 +28,9 @@ QString askForImportFile(DelimitedVariant variant) {
   request.prompt = QStringLiteral("Select the text file to import");
   request.initialFolder = importFolder(variant);
   // No filter: exported files have no extension, and any text file may be imported.
-  return app().dialogs().openFile(request);
+  const QString chosen = app().dialogs().openFile(request);
+  app().rememberFolder(FolderKind::ImportFile, chosen);
+  return chosen;
 }
 
 QStringList rowTexts(const QTreeWidget* list) {

@@ -99,12 +99,17 @@ public:
   void DisplayTables();
   void DisplayTableColumns();
   void SetFieldNamesAndNum();
+  // Counts the listed tables of these names again (names ignore letter case);
+  // one that cannot be counted shows "(cannot count)".
+  void recountTables(const QStringList& tables);
 
   // ---- Record grid (RecordGrid.cpp) ---------------------------------------
   // mayWarnAboutColumns: 1 lets the grid say it cannot show every column.
   void DisplayRecords(int mayWarnAboutColumns);
   void lbRecords_CellPressed(int row, int column);
   void lbRecords_SelectionChanged();
+  // The record count label for the table the grid holds, counted in the table.
+  void showRecordCount();
   RecordGridModel* recordsModel = nullptr;  // the rows of lbRecords, owned by the window
   // Shows the records that contain tfFind's text (all of them when it is
   // empty), in the chosen sort order. Typing waits for a pause; Enter and
@@ -166,6 +171,10 @@ private:
   void setUpRecordEditor();
   void setUpRecordDeletion();
   void shapeRecordLists(const QStringList& headings);
+  // The width the grid's columns share: its viewport less a vertical scroll bar.
+  int recordGridRoom() const;
+  // Widens the grid's columns to their heading and first rows, and gives the editor the same widths.
+  void fitRecordColumns();
   // Empties the grid and the editor and forgets their table: the file they
   // came from was closed.
   void forgetRecords();
@@ -210,11 +219,14 @@ public Q_SLOTS:
   void pbOpen_Pressed();
   void pbVerify_Pressed();
   void pbBatch_Pressed();
-  // A module was chosen in the preferences: databases may be opened now.
+  // The module setting changed in the preferences: Open is enabled when one is set.
   void UnifuzzModuleChosen();
   // Opens a tree named on the command line as Open would, once Open is
   // enabled (a module is set or Tarnwick's own is found).
   void openTree(const QString& path);
+  // Other windows changed the records of these tables: their counts, and the
+  // grid when it shows one of them, are read again.
+  void tablesChanged(const QStringList& tables);
 
   // ---- Table list and schema (TableList.cpp) ------------------------------
   void lbTable_CellPressed(int row, int column);

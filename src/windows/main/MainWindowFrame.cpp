@@ -27,7 +27,10 @@
 
 // The controls are placed by coordinates in a frame of the window's designed
 // size (the menu bar sits above it); the tab panel follows the window on all
-// sides and the table list follows its height.
+// sides and the table list follows its height. Inside the tab panel, whose
+// pages grow exactly as much as the frame, the lists grow with the window and
+// the buttons keep their distance to the edge below (or right of) them, so
+// at the designed size everything stays where it was laid out.
 
 namespace {
 constexpr QSize kFrameSize(1145, 620);
@@ -151,10 +154,12 @@ void MainWindow::buildTopRow(QWidget* parent) {
 
   lbTable = makeList(parent, QStringLiteral("lbTable"), {18, 55, 202, 550}, {});
   lbTable->setColumnCount(2);
-  // Table names are shown whole; the counts take the room that is left.
+  // Table names and the "Record Count" heading are both shown whole; when
+  // they do not fit side by side, the list scrolls sideways.
   lbTable->header()->setStretchLastSection(false);
   lbTable->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  lbTable->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  lbTable->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  lbTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   anchors->keep(lbTable, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
   connect(lbTable, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int column) {
     lbTable_CellPressed(lbTable->indexOfTopLevelItem(item), column);
@@ -172,6 +177,7 @@ void MainWindow::buildSchemaTab(QWidget* page) {
   lbSchema->setColumnCount(5);
   lbSchema->setToolTip(QStringLiteral("How data organized in table"));
   lbSchema->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  anchors->keep(lbSchema, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
 void MainWindow::buildDataTab(QWidget* page) {
@@ -206,6 +212,13 @@ void MainWindow::buildDataTab(QWidget* page) {
   applyRowStripes(lbOneLine);
   pbCancel = makeButton(gbEnter, QStringLiteral("pbCancel"), QStringLiteral("Cancel"), from(inGroup, 931, 555, 80, 20));
   pbAccept = makeButton(gbEnter, QStringLiteral("pbAccept"), QStringLiteral("OK"), from(inGroup, 1023, 555, 50, 20));
+  anchors->keep(lbRecords, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  for (QPushButton* button : {pbNewRecord, pbEdit, pbDelete, pbDeleteAll}) anchors->keep(button, Qt::BottomEdge);
+  anchors->keep(gbEnter, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+  // The group grows in width only, as much as the frame: its contents follow the frame's width.
+  anchors->keep(lbOneLine, Qt::LeftEdge | Qt::RightEdge);
+  anchors->keep(pbCancel, Qt::RightEdge);
+  anchors->keep(pbAccept, Qt::RightEdge);
   setUpRecordGrid();
   setUpRecordEditor();
   setUpRecordDeletion();
@@ -235,6 +248,8 @@ void MainWindow::buildExportTab(QWidget* page) {
   pbExpTAB172 = makeButton(gbExport, QStringLiteral("pbExpTAB172"), QStringLiteral("Tab Ascii 172"),
                            from(inGroup, 737, 222, 100, 17), true);
   pbXML = makeButton(page, QStringLiteral("pbXML"), QStringLiteral("XML"), from(origin, 734, 350, 80, 20));
+  anchors->keep(lbFieldExport, Qt::TopEdge | Qt::BottomEdge);
+  anchors->keep(lbSortField, Qt::TopEdge | Qt::BottomEdge);
 
   connect(pbExpTAB, &QPushButton::clicked, this, &MainWindow::pbExpTAB_Pressed);
   connect(pbExpTAB_Tilde, &QPushButton::clicked, this, &MainWindow::pbExpTAB_Tilde_Pressed);
@@ -272,6 +287,10 @@ void MainWindow::buildImportTab(QWidget* page) {
   pbDoImport =
       makeButton(page, QStringLiteral("pbDoImport"), QStringLiteral("Do Import"), from(origin, 1009, 559, 80, 20));
   pbDoImport->setEnabled(false);
+  anchors->keep(lbFieldImport, Qt::TopEdge | Qt::BottomEdge);
+  anchors->keep(lbSample, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  for (QPushButton* button : {pbImpTAB, pbImpTAB_Tilde, pbImpTAB172, pbBatch}) anchors->keep(button, Qt::BottomEdge);
+  anchors->keep(pbDoImport, Qt::RightEdge | Qt::BottomEdge);
 
   connect(pbImpTAB, &QPushButton::clicked, this, &MainWindow::pbImpTAB_Pressed);
   connect(pbImpTAB_Tilde, &QPushButton::clicked, this, &MainWindow::pbImpTAB_Tilde_Pressed);
@@ -293,8 +312,12 @@ void MainWindow::Event_Opening() {
 }
 
 void MainWindow::UnifuzzModuleChosen() {
-  pbOpen->setEnabled(true);
-  stDatabaseName->setText(QStringLiteral("Open Database...."));
+  const bool chosen = !app().mUnifuzzPath.isEmpty();
+  pbOpen->setEnabled(chosen);
+  // The name of an open tree stays; only the invitation follows the setting.
+  if (app().rsqlDB->isConnected()) return;
+  stDatabaseName->setText(chosen ? QStringLiteral("Open Database....")
+                                 : QStringLiteral("Go to Edit / Settings to set Unifuzz Path.."));
 }
 
 void MainWindow::pbOpen_Pressed() {

@@ -25,6 +25,8 @@ void MainWindow::pbDelete_Pressed() {
     return;
   }
   recordsModel->removeRows(row, 1);
+  showRecordCount();
+  recountTables({recordsTable});
   if (row == editingRow) {
     editingRow = -1;  // an edit of it can only fail now, and says so
   } else if (row < editingRow) {
@@ -59,6 +61,7 @@ void MainWindow::pbDeleteAll_Pressed() {
     return;
   }
   BlankOutOneLine();
+  recountTables({CurrentTable});
   if (!gridShowsIt) return;  // the rows shown are another table's, and still there
   recordsModel->clear();
   stNumRecords->clear();

@@ -140,6 +140,11 @@ void MainWindow::pbEdit_Pressed() {
   lbOneLine_CellAction();
   gbEnter->setEnabled(true);
   lbRecords->setEnabled(false);
+  // Typing starts in the first cell that can be changed (the rowid cannot).
+  if (lbOneLine->columnCount() > 1) {
+    lbOneLine->setCurrentCell(0, 1);
+    lbOneLine->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void MainWindow::lbOneLine_CellAction() { pbNewRecord->setEnabled(!rfOneLineEmpty()); }
@@ -221,6 +226,8 @@ bool MainWindow::acceptAdd(const QStringList& texts) {
   QStringList typed = texts;
   typed.first() = QString::number(rowid);
   recordsModel->appendRow(recordCells(rowid, typed));
+  showRecordCount();
+  recountTables({recordsTable});
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "windows/main/RecordGridModel.h"
 #include "windows/main/RecordGridView.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,6 +32,9 @@ constexpr int kPriKeyWidth = 50;
 constexpr int kColumnWidth = 60;
 constexpr int kNarrowestShare = 20;
 constexpr qint64 kManyRecords = 999;  // beyond this the wait cursor shows, and progress if slow
+constexpr int kSampledRows = 50;      // the rows whose text sets the columns' first widths
+constexpr int kMeasuredChars = 300;   // no column is widened for more of a cell than this
+constexpr int kCellPadding = 12;      // room around a cell's text
 
 QString recordCountText(qint64 count) {
   if (count == 0) return QString();
@@ -47,6 +51,20 @@ QString partialCountText(qint64 shown, qint64 total) {
 
 // Up to ten columns, PriKey is 50 wide and the others share what is left;
 // beyond that PriKey is 50 and every other column 60.
+// Widens each column to show its heading and the text of the first rows
+// whole, up to a third of the room the grid has, so that names are read
+// without opening the record. A column already wider stays as it is.
+void widenToContents(QHeaderView* header, const RecordGridModel& model, const QFontMetrics& cellFont, int available) {
+  const int cap = std::max(kColumnWidth, available / 3);
+  const int rows = std::min(model.rowCount(), kSampledRows);
+  for (int c = 0; c < header->count(); ++c) {
+    int wanted = header->sectionSizeHint(c);
+    for (int r = 0; r < rows; ++r)
+      wanted = std::max(wanted, cellFont.horizontalAdvance(model.cellText(r, c).left(kMeasuredChars)) + kCellPadding);
+    if (wanted > header->sectionSize(c)) header->resizeSection(c, std::min(wanted, cap));
+  }
+}
+
 void setColumnWidths(QHeaderView* header, int available) {
   const int columns = header->count();
   if (columns == 0) return;
@@ -66,6 +84,10 @@ void MainWindow::setUpRecordGrid() {
           [this](const QModelIndex& cell) { lbRecords_CellPressed(cell.row(), cell.column()); });
   connect(lbRecords->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { lbRecords_SelectionChanged(); });
+  // A column the user widens or narrows in the grid does the same in the editor below.
+  connect(lbRecords->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    if (column < lbOneLine->columnCount()) lbOneLine->horizontalHeader()->resizeSection(column, width);
+  });
   // A refill drops the selection without saying so.
   connect(recordsModel, &QAbstractItemModel::modelReset, this, [this] { lbRecords_SelectionChanged(); });
   setUpRecordSearch();
@@ -139,6 +161,7 @@ void MainWindow::readRecords(Statement& records) {
     }
     outcome = recordsModel->fill(records, progress);
   }
+  fitRecordColumns();
   const qint64 shown = recordsModel->rowCount();
   if (outcome != RecordGridModel::FillOutcome::Complete) {
     stNumRecords->setText(partialCountText(shown, findText.isEmpty() ? total : shown));
@@ -151,6 +174,18 @@ void MainWindow::readRecords(Statement& records) {
   // A record being edited is found again wherever it now is.
   if (!loadedRow.isEmpty()) editingRow = gridRowOfRowid(loadedRow.first().toLongLong());
   if (outcome == RecordGridModel::FillOutcome::Failed) app().dialogs().message(records.errorMessage());
+}
+
+void MainWindow::showRecordCount() {
+  if (recordsTable.isEmpty()) return;
+  const QueryResult counted = app().rsqlDB->select(DatabaseMethods::rsSQL_CountRecords(recordsTable));
+  const qint64 shown = recordsModel->rowCount();
+  if (!counted.ok || counted.rows.rowCount() == 0) {
+    stNumRecords->setText(recordCountText(shown));
+    return;
+  }
+  const qint64 total = counted.rows.text(0, 0).toLongLong();
+  stNumRecords->setText(shown >= total ? recordCountText(total) : partialCountText(shown, total));
 }
 
 void MainWindow::forgetRecords() {
@@ -183,28 +218,41 @@ void MainWindow::shapeRecordLists(const QStringList& headings) {
   lbOneLine->setRowCount(0);
   lbOneLine->setColumnCount(int(headings.size()));
   lbOneLine->setHorizontalHeaderLabels(headings);
-  setColumnWidths(lbRecords->horizontalHeader(),
-                  lbRecords->maximumViewportSize().width() - lbRecords->verticalScrollBar()->sizeHint().width());
+  setColumnWidths(lbRecords->horizontalHeader(), recordGridRoom());
   setColumnWidths(lbOneLine->horizontalHeader(), lbOneLine->maximumViewportSize().width());
 }
 
-void MainWindow::lbRecords_CellPressed(int /*row*/, int /*column*/) {
-  pbEdit->setEnabled(true);
-  pbDelete->setEnabled(true);
+int MainWindow::recordGridRoom() const {
+  return lbRecords->maximumViewportSize().width() - lbRecords->verticalScrollBar()->sizeHint().width();
 }
 
+void MainWindow::fitRecordColumns() {
+  QHeaderView* header = lbRecords->horizontalHeader();
+  widenToContents(header, *recordsModel, lbRecords->fontMetrics(), recordGridRoom());
+  // The editor's columns stand under the grid's.
+  for (int c = 0; c < header->count() && c < lbOneLine->columnCount(); ++c)
+    lbOneLine->horizontalHeader()->resizeSection(c, header->sectionSize(c));
+}
+
+void MainWindow::lbRecords_CellPressed(int /*row*/, int /*column*/) { lbRecords_SelectionChanged(); }
+
 void MainWindow::lbRecords_SelectionChanged() {
-  // A row chosen with the keyboard counts as much as one pressed.
-  const bool selected = lbRecords->selectionModel() && lbRecords->selectionModel()->hasSelection();
-  pbEdit->setEnabled(selected);
-  pbDelete->setEnabled(selected);
+  // A row chosen with the keyboard counts as much as one pressed; rows
+  // selected to be copied are no one record to edit or delete.
+  const bool oneRecord = selectedRecordRow() >= 0;
+  pbEdit->setEnabled(oneRecord);
+  pbDelete->setEnabled(oneRecord);
 }
 
 int MainWindow::selectedRecordRow() const {
   const QItemSelectionModel* selection = lbRecords->selectionModel();
   if (!selection || !selection->hasSelection()) return -1;
   const QModelIndexList cells = selection->selectedIndexes();
-  return cells.isEmpty() ? -1 : cells.first().row();
+  if (cells.isEmpty()) return -1;
+  const int row = cells.first().row();
+  for (const QModelIndex& cell : cells)
+    if (cell.row() != row) return -1;
+  return row;
 }
 
 int MainWindow::gridRowOfRowid(qint64 rowid) const {

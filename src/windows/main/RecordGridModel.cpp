@@ -127,12 +127,13 @@ void RecordGridModel::clear() {
 
 int RecordGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows.rowCount(); }
 
-int RecordGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rows.columnCount();
-}
+int RecordGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows.columnCount(); }
 
 QVariant RecordGridModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  // The whole text, for copying; the cells stay read-only (flags()).
+  if (role == Qt::EditRole) return cellText(index.row(), index.column());
+  if (role != Qt::DisplayRole) return {};
   const std::string_view text = rows.cell(index.row(), index.column());
   if (text.size() <= std::size_t(kDisplayBytes)) return toQString(text);
   return toQString(displayPrefix(text, std::size_t(kDisplayBytes))) + QChar(0x2026);

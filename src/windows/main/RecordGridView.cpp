@@ -1,5 +1,6 @@
 #include "windows/main/RecordGridView.h"
 
+#include "windows/common/CellCopy.h"
 #include "windows/common/RowStripes.h"
 
 #include <QHeaderView>
@@ -7,7 +8,8 @@
 
 void configureRecordGridView(QTableView* view) {
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Several rows may be selected, to be copied; Edit Record and Delete act on one.
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSortingEnabled(false);
   view->setWordWrap(false);
@@ -17,4 +19,5 @@ void configureRecordGridView(QTableView* view) {
   rowsHeader->setDefaultSectionSize(view->fontMetrics().height() + 4);
   rowsHeader->hide();
   applyRowStripes(view);
+  copyCellsOnCopyKey(view);
 }

@@ -18,6 +18,21 @@
 namespace {
 const QString kCannotCount = QStringLiteral("(cannot count)");
 constexpr int kDataTab = 1;
+
+// The table's number of rows as the list shows it; "(cannot count)" when the
+// count fails, with the database's reason added to `problems` once.
+QString countText(RootsMagicDatabase& db, const QString& table, QStringList& problems) {
+  const QueryResult count = db.select(DatabaseMethods::rsSQL_CountRecords(table));
+  if (count.ok && count.rows.rowCount() > 0) return count.rows.text(0, QStringLiteral("RowCount"));
+  if (!problems.contains(count.error)) problems << count.error;
+  return kCannotCount;
+}
+
+void reportUncounted(const QStringList& problems) {
+  if (problems.isEmpty()) return;
+  app().dialogs().message(QStringLiteral("Some tables could not be counted.\nError: ") +
+                          problems.join(QLatin1Char('\n')));
+}
 }  // namespace
 
 void MainWindow::DisplayTables() {
@@ -30,19 +45,29 @@ void MainWindow::DisplayTables() {
   QStringList problems;  // each distinct message once, however many tables it hit
   for (int i = 0; i < tables.rows.rowCount(); ++i) {
     const QString table = tables.rows.text(i, QStringLiteral("TableName"));
-    const QueryResult count = db.select(DatabaseMethods::rsSQL_CountRecords(table));
-    QString shown = kCannotCount;
-    if (count.ok && count.rows.rowCount() > 0) {
-      shown = count.rows.text(0, QStringLiteral("RowCount"));
-    } else if (!problems.contains(count.error)) {
-      problems << count.error;
-    }
-    new QTreeWidgetItem(lbTable, QStringList{table, shown});
+    new QTreeWidgetItem(lbTable, QStringList{table, countText(db, table, problems)});
   }
-  if (!problems.isEmpty()) {
-    app().dialogs().message(QStringLiteral("Some tables could not be counted.\nError: ") +
-                            problems.join(QLatin1Char('\n')));
+  reportUncounted(problems);
+}
+
+void MainWindow::recountTables(const QStringList& tables) {
+  RootsMagicDatabase& db = *app().rsqlDB;
+  if (!db.isConnected()) return;
+  WaitCursor wait;
+  // The change was reported by whatever made it; a table that cannot be
+  // counted now shows so in the list without a second message.
+  QStringList problems;
+  for (int i = 0; i < lbTable->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = lbTable->topLevelItem(i);
+    if (tables.contains(item->text(0), Qt::CaseInsensitive)) item->setText(1, countText(db, item->text(0), problems));
   }
+}
+
+void MainWindow::tablesChanged(const QStringList& tables) {
+  recountTables(tables);
+  // The grid shows the records as they are now, not as they were read.
+  if (!recordsTable.isEmpty() && recordsTable == CurrentTable && tables.contains(recordsTable, Qt::CaseInsensitive))
+    DisplayRecords(0);
 }
 
 void MainWindow::keepCurrentTableOnlyIfListed() {

@@ -1,5 +1,6 @@
 #include "windows/shell/MenuHandlers.h"
 
+#include "app/App.h"
 #include "app/MenuBar1.h"
 #include "windows/main/MainWindow.h"
 #include "windows/shell/PreferencesWindow.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 
 namespace {
 void onItem(MenuBar1& menuBar, const QString& name, void (*open)(QWidget*)) {
@@ -19,6 +21,22 @@ void connectMenuHandlers(MenuBar1& menuBar) {
   onItem(menuBar, QStringLiteral("EditPreferences"), openPreferencesWindow);
   onItem(menuBar, QStringLiteral("ToolsCensusFix"), openCensusFixWindow);
   onItem(menuBar, QStringLiteral("ToolsNotesCleanup"), openNotesCleanupWindow);
+  onItem(menuBar, QStringLiteral("HelpAbout"), [](QWidget*) { app().dialogs().message(aboutText(app())); });
+}
+
+QString aboutText(const App& application) {
+  const QString version =
+      QStringLiteral("%1.%2.%3").arg(App::kMajorVersion).arg(App::kMinorVersion).arg(App::kPatchVersion);
+  const QString module = application.mUnifuzzPath.isEmpty()
+                             ? QStringLiteral("none chosen (Edit > Preferences..., \"Unifuzz Path\")")
+                             : QDir::toNativeSeparators(application.mUnifuzzPath);
+  return QStringLiteral(
+             "Tarnwick %1\n"
+             "Looks underneath RootsMagic trees: every table and record, exports, imports, checks.\n"
+             "Copyright \u00A9 The Tarnwick developers.\n"
+             "Licence: none has been published with this copy.\n\n"
+             "RMNOCASE module in use: %2")
+      .arg(version, module);
 }
 
 std::unique_ptr<PreferencesWindow> preparePreferencesWindow(QWidget* parent) {

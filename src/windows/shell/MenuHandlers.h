@@ -1,14 +1,21 @@
 #pragma once
-// The menu commands that open windows: Preferences, Census Fix and Notes
-// Cleanup. They are connected here, above the app layer that builds the menu.
+// The menu commands that open windows: Preferences, Census Fix, Notes
+// Cleanup and About. They are connected here, above the app layer that builds
+// the menu.
 
+#include <QString>
 #include <memory>
 
+class App;
 class MenuBar1;
 class PreferencesWindow;
 class QWidget;
 
 void connectMenuHandlers(MenuBar1& menuBar);
+
+// What Help > About Tarnwick says: the version, the copyright and licence,
+// and the RMNOCASE module in use with its path.
+QString aboutText(const App& application);
 
 // A preferences dialog holding App's current values, whose module chooser
 // unlocks the Open button of the main window.

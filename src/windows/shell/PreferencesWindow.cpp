@@ -78,22 +78,37 @@ void PreferencesWindow::pbUnifuzzPath_Pressed() {
   FileDialogRequest request;
   request.title = QStringLiteral("Select a Unifuzz Module");
   request.prompt = QStringLiteral("Select the module");
-  request.initialFolder = applicationFolder();
+  // Before any module was chosen here, the folder of the one in the field.
+  const QString current = QDir::fromNativeSeparators(stUnifuzzPath->text());
+  request.initialFolder =
+      app().startFolder(FolderKind::Module, current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
   const QString suffix = moduleSuffix();
   request.filter = QStringLiteral("Unifuzz Module (*%1)").arg(suffix);
   const QString chosen = app().dialogs().openFile(request);
   if (chosen.isEmpty()) return;
   const QFileInfo file(chosen);
   if (!file.exists()) return;
+  app().rememberFolder(FolderKind::Module, chosen);
   stUnifuzzPath->setText(QDir::toNativeSeparators(file.absoluteFilePath()));
-  Q_EMIT moduleChosen();
 }
 
 void PreferencesWindow::OKButton_Pressed() {
-  // Stored as typed: a hand-made path is the user's to answer for.
-  app().mUnifuzzPath = stUnifuzzPath->text();
+  // A path, chosen or typed, is kept only when it is a module that provides
+  // RMNOCASE; an empty field is the user's choice of none.
+  const QString path = stUnifuzzPath->text();
+  if (!path.isEmpty()) {
+    const QString problem = moduleProblem(path);
+    if (!problem.isEmpty()) {
+      app().dialogs().message(QStringLiteral("%1 cannot be used as the RMNOCASE module.\n%2\nChoose an SQLite "
+                                             "extension module that provides the RMNOCASE collation.")
+                                  .arg(QDir::toNativeSeparators(path), problem));
+      return;
+    }
+  }
+  app().mUnifuzzPath = path;
   app().mShowSplash = ckShowSplash->isChecked();
   accept();
+  Q_EMIT moduleChosen();
 }
 
 void PreferencesWindow::CancelButton_Pressed() { reject(); }

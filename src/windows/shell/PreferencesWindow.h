@@ -2,8 +2,8 @@
 // The preferences dialog: the path of the Unifuzz module and whether the
 // splash is shown. It edits App's settings in memory (OK stores them, Cancel
 // and the close box store nothing); App writes the file at shutdown.
-// Choosing a module with the chooser emits moduleChosen at once, which the
-// main window takes as leave to open databases.
+// OK tries the module first and keeps only one that provides RMNOCASE; then it
+// emits moduleChosen, on which the main window enables or disables Open.
 
 #include <QDialog>
 

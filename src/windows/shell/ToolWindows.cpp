@@ -6,11 +6,23 @@
 #include "windows/tools/NotesCleanupWindow.h"
 #include "windows/verify/VerifyWindow.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTreeWidget>
 
+namespace {
+// The main window, whose table list and grid follow what the tools change.
+MainWindow* mainWindow() {
+  for (QWidget* topLevel : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<MainWindow*>(topLevel)) return main;
+  return nullptr;
+}
+}  // namespace
+
 void openCensusFixWindow(QWidget* parent) {
   CensusFixWindow window(parent);
+  if (MainWindow* main = mainWindow())
+    QObject::connect(&window, &CensusFixWindow::tablesChanged, main, &MainWindow::tablesChanged);
   window.exec();
 }
 
@@ -40,7 +52,11 @@ QStringList listedTables(QWidget* parent) {
 void openBatchImportWindow(QWidget* parent) {
   // Deleted when closed (or with its parent), which resets the pointer.
   static QPointer<BatchImport> window;
-  if (!window) window = new BatchImport(listedTables(parent), parent);
+  if (!window) {
+    window = new BatchImport(listedTables(parent), parent);
+    if (MainWindow* main = mainWindow())
+      QObject::connect(window, &BatchImport::tablesChanged, main, &MainWindow::tablesChanged);
+  }
   window->show();
   window->raise();
   window->activateWindow();

@@ -89,6 +89,7 @@ void CensusFixWindow::pbRESI_Pressed() {
     errors = CensusFix::fixResidenceFacts(*app().rsqlDB);
   }
   showErrors(errors);
+  if (errors.isEmpty()) Q_EMIT tablesChanged({QStringLiteral("EventTable")});
   SetButtons();
 }
 
@@ -99,5 +100,7 @@ void CensusFixWindow::pbNote_Pressed() {
     errors = CensusFix::moveAgeNotes(*app().rsqlDB);
   }
   showErrors(errors);
+  // Two statements: unless both were refused, the table changed.
+  if (errors.size() < 2) Q_EMIT tablesChanged({QStringLiteral("EventTable")});
   SetButtons();
 }

@@ -15,6 +15,10 @@ class CensusFixWindow : public QDialog {
 public:
   explicit CensusFixWindow(QWidget* parent = nullptr);
 
+Q_SIGNALS:
+  // A repair ran: these tables' records may have changed.
+  void tablesChanged(const QStringList& tables);
+
 private Q_SLOTS:
   void pbRESI_Pressed();
   void pbNote_Pressed();

@@ -1,6 +1,7 @@
 #include "windows/tools/NotesCleanupWindow.h"
 
 #include "app/App.h"
+#include "windows/common/CellCopy.h"
 #include "windows/common/Accessibility.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
@@ -78,7 +79,9 @@ NotesCleanupWindow::NotesCleanupWindow(QWidget* parent) : QDialog(parent) {
   lbNotes->setRootIsDecorated(false);
   lbNotes->setItemsExpandable(false);
   lbNotes->setUniformRowHeights(true);
-  lbNotes->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Rows are selected to be copied (Edit > Copy, or the Copy keys) into a spreadsheet.
+  lbNotes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  copyCellsOnCopyKey(lbNotes);
   lbNotes->setSelectionBehavior(QAbstractItemView::SelectRows);
   lbNotes->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lbNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

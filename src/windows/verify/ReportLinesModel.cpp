@@ -5,13 +5,20 @@ int ReportLinesModel::rowCount(const QModelIndex& parent) const { return parent.
 QVariant ReportLinesModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows.size()) return {};
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return rows.at(index.row());
+  if (role == Qt::SizeHintRole && rowSize.isValid()) return rowSize;
   return {};
+}
+
+void ReportLinesModel::setRowSize(QSize size) {
+  rowSize = size;
+  if (!rows.isEmpty()) Q_EMIT dataChanged(index(0), index(int(rows.size()) - 1), {Qt::SizeHintRole});
 }
 
 void ReportLinesModel::clear() {
   beginResetModel();
   rows.clear();
   records.clear();
+  rowSize = QSize();
   endResetModel();
 }
 

@@ -7,6 +7,7 @@
 #include "tools/IntegrityRunner.h"
 
 #include <QAbstractListModel>
+#include <QSize>
 #include <QStringList>
 #include <vector>
 
@@ -23,8 +24,12 @@ public:
   const QStringList& lines() const { return rows; }
   // The record the line names; an empty table when it names none.
   ReportRecord recordAt(int row) const;
+  // The size every line's row reports, so that a view with uniform rows is as
+  // wide as the longest line (an invalid size: the delegate's own measure).
+  void setRowSize(QSize size);
 
 private:
   QStringList rows;
   std::vector<ReportRecord> records;
+  QSize rowSize;
 };

@@ -2,12 +2,15 @@
 
 #include "app/App.h"
 #include "windows/common/Accessibility.h"
+#include "windows/common/CellCopy.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
 #include "tools/IntegrityRunner.h"
 #include "windows/verify/ReportLinesModel.h"
 #include "windows/verify/VerifyReportFile.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -33,13 +36,20 @@ VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
   lbVerify = new QListView(this);
   lbVerify->setObjectName(QStringLiteral("lbVerify"));
   lbVerify->setModel(lines);
-  lbVerify->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Lines are selected to be copied (Edit > Copy, or the Copy keys).
+  lbVerify->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  copyCellsOnCopyKey(lbVerify);
   lbVerify->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lbVerify->setDragEnabled(false);
-  lbVerify->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lbVerify->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  lbVerify->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   lbVerify->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   lbVerify->setUniformItemSizes(true);  // long reports scroll without measuring every row
   applyRowStripes(lbVerify);
+
+  stNothingFound = new QLabel(QStringLiteral("No broken links were found."), this);
+  stNothingFound->setObjectName(QStringLiteral("stNothingFound"));
+  stNothingFound->hide();
 
   pbClose = new QPushButton(QStringLiteral("Close"), this);
   pbClose->setObjectName(QStringLiteral("pbClose"));
@@ -82,6 +92,18 @@ void VerifyWindow::layoutControls() {
   const int closeLeft = w - kEdgeMargin - kButtonWidth;
   pbClose->setGeometry(closeLeft, top, kButtonWidth, kButtonHeight);
   pbSave->setGeometry(closeLeft - kButtonGap - kButtonWidth, top, kButtonWidth, kButtonHeight);
+  stNothingFound->setGeometry(kEdgeMargin, top, qMax(0, pbSave->x() - kButtonGap - kEdgeMargin), kButtonHeight);
+}
+
+void VerifyWindow::widenToLongestLine() {
+  const QStringList& all = lines->lines();
+  if (all.isEmpty()) return;
+  const QSize natural = lbVerify->sizeHintForIndex(lines->index(0));
+  const QFontMetrics metrics = lbVerify->fontMetrics();
+  const int margins = natural.width() - metrics.horizontalAdvance(all.first());
+  int widest = 0;
+  for (const QString& line : all) widest = qMax(widest, metrics.horizontalAdvance(line));
+  lines->setRowSize(QSize(widest + margins, natural.height()));
 }
 
 void VerifyWindow::Event_Opening() {
@@ -97,6 +119,9 @@ void VerifyWindow::Event_Opening() {
   const IntegrityRun run = runIntegrityChecksNamingRecords(
       *db, application.rmVersion,
       [this](const QString& line, const ReportRecord& record) { lines->append(line, record); }, progress);
+  widenToLongestLine();
+  // An empty list is told from an unfinished one.
+  stNothingFound->setVisible(run.end == IntegrityRun::End::Finished && lines->rowCount() == 0);
   if (run.end == IntegrityRun::End::Failed) {
     application.dialogs().message(QStringLiteral("The verification stopped at a check of %1; the checks after it "
                                                  "did not run. The list shows what was found before it.\n\n%2")
@@ -119,7 +144,8 @@ void VerifyWindow::lbVerify_Activated(int row) {
 void VerifyWindow::pbSave_Pressed() {
   FileDialogRequest request;
   request.title = QStringLiteral("Save the verification report");
-  request.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  request.initialFolder =
+      app().startFolder(FolderKind::Report, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   request.filter = QStringLiteral("Text Files (*.txt)");
   request.suggestedName = QStringLiteral("verify.txt");
   Dialogs& dialogs = app().dialogs();
@@ -128,6 +154,7 @@ void VerifyWindow::pbSave_Pressed() {
     dialogs.message(QStringLiteral("No file specified."));
     return;
   }
+  app().rememberFolder(FolderKind::Report, path);
   QString error;
   if (!writeVerifyReport(path, lines->lines(), &error)) {
     dialogs.message(error);

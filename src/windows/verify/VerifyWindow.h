@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QListView;
 class QPushButton;
 class ReportLinesModel;
@@ -39,8 +40,11 @@ private Q_SLOTS:
 private:
   void Event_Opening();
   void layoutControls();
+  // Makes the list as wide as its longest line, so it scrolls sideways instead of cutting lines.
+  void widenToLongestLine();
 
   ReportLinesModel* lines = nullptr;
+  QLabel* stNothingFound = nullptr;  // shown beside an empty list once every check has run
   QPushButton* pbClose = nullptr;
   QPushButton* pbSave = nullptr;
 };

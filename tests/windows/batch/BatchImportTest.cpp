@@ -194,6 +194,9 @@ TEST_F(BatchWindow, TwoFilesGoIntoTwoTablesAndTheWindowCloses) {
   EXPECT_EQ(dialogs->messages, QStringList{kComplete});
   EXPECT_EQ(rows("Alpha"), (QStringList{s("1|old|old"), s("2|x|dflt"), s("3|z|dflt")}));
   EXPECT_EQ(rows("Beta"), (QStringList{s("7|p|q"), s("8|r|s")}));
+  EXPECT_EQ(listedCount(s("Alpha")), s("3"));
+  EXPECT_EQ(listedCount(s("Beta")), s("2"));
+  EXPECT_EQ(listedCount(s("Gamma")), s("0"));
   EXPECT_TRUE(closed());
 }
 

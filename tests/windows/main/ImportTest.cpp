@@ -5,6 +5,7 @@
 #include "textfiles/DelimitedExport.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QTabWidget>
 #include <QTimer>
@@ -41,6 +42,8 @@ TEST_F(Import, EveryRecordBecomesARowAndTheDataTabShowsThem) {
   window->pbDoImport->click();
   EXPECT_EQ(dialogs->messages, QStringList{kComplete});
   EXPECT_EQ(words(), (QStringList{s("taken|old|old"), s("w1|n1|x"), s("w2|n2|x"), s("w3|n3|x")}));
+  EXPECT_EQ(listedCount(s("Word")), s("4"));
+  EXPECT_EQ(window->stNumRecords->text(), s("4 records"));
   EXPECT_EQ(window->tpField->currentIndex(), 1);
   EXPECT_FALSE(window->pbDoImport->isEnabled());  // no second import without a new preview
   EXPECT_EQ(window->lbSample->topLevelItemCount(), 0);

@@ -172,7 +172,9 @@ TEST_F(MainWindowFrame, StartsWithItsHeadingsTabsFontsAndStates) {
   EXPECT_EQ(window->asciiDelimiter, 0);
 }
 
-TEST_F(MainWindowFrame, TheTabPanelFollowsTheWindowAndTheTableListItsHeight) {
+// Grown by 200 × 100: the lists take the room, the buttons below or right of
+// them keep their distance to that edge; the top row stays.
+TEST_F(MainWindowFrame, TheListsGrowWithTheWindowAndTheButtonsFollowTheirEdges) {
   startWithModule();
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -183,6 +185,59 @@ TEST_F(MainWindowFrame, TheTabPanelFollowsTheWindowAndTheTableListItsHeight) {
   EXPECT_EQ(window->lbTable->geometry(), QRect(18, 55, 202, 650));
   EXPECT_EQ(window->pbOpen->geometry(), QRect(18, 19, 69, 20));
   EXPECT_EQ(window->stNumRecords->geometry(), QRect(986, 19, 126, 20));
+
+  const std::vector<Control> grown{
+      {"lbSchema", 0, nullptr, {266, 105, 1029, 583}, true},
+      {"lbRecords", 1, nullptr, {284, 120, 998, 400}, true},
+      {"pbNewRecord", 1, nullptr, {558, 532, 90, 20}, true},
+      {"pbDeleteAll", 1, nullptr, {946, 532, 90, 20}, true},
+      {"gbEnter", 1, nullptr, {274, 569, 1015, 128}, true},
+      {"lbOneLine", 1, nullptr, {284, 591, 998, 52}, true},
+      {"pbCancel", 1, nullptr, {1131, 655, 80, 20}, true},
+      {"pbAccept", 1, nullptr, {1223, 655, 50, 20}, true},
+      {"lbFieldExport", 2, nullptr, {267, 129, 181, 553}, true},
+      {"lbSortField", 2, nullptr, {480, 129, 183, 553}, true},
+      {"pbXML", 2, nullptr, {734, 350, 80, 20}, true},
+      {"lbFieldImport", 3, nullptr, {258, 132, 146, 509}, true},
+      {"lbSample", 3, nullptr, {416, 132, 873, 509}, true},
+      {"pbImpTAB", 3, nullptr, {304, 669, 100, 17}, true},
+      {"pbDoImport", 3, nullptr, {1209, 659, 80, 20}, true},
+  };
+  QWidget* frame = window->centralWidget();
+  for (const Control& c : grown) {
+    window->tpField->setCurrentIndex(c.tab);
+    QCoreApplication::processEvents();
+    auto* control = window->findChild<QWidget*>(s(c.name));
+    ASSERT_NE(control, nullptr) << c.name;
+    const QRect placed(control->mapTo(frame, QPoint(0, 0)), control->size());
+    EXPECT_LE((placed.topLeft() - c.geometry.topLeft()).manhattanLength(), 4)
+        << c.name << " at " << placed.x() << "," << placed.y();
+    EXPECT_EQ(placed.size(), c.geometry.size()) << c.name;
+  }
+
+  // Back at the designed size, everything is where it was laid out.
+  window->resize(window->width() - 200, window->height() - 100);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->lbRecords->size(), QSize(798, 300));
+  EXPECT_EQ(window->lbOneLine->size(), QSize(798, 52));
+  EXPECT_EQ(window->lbSample->size(), QSize(673, 409));
+}
+
+// Once a tree is open, neither a table name nor the "Record Count" heading is cut.
+TEST_F(MainWindowFrame, TheTableListShowsTheCountHeadingWhole) {
+  startWithModule();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  TempFolder folder;
+  RootsMagicFixture tree(folder.file(s("tree.rmtree")));
+  tree.close();
+  open(tree.path());
+  QCoreApplication::processEvents();
+  QHeaderView* header = window->lbTable->header();
+  const int headingWidth = header->fontMetrics().horizontalAdvance(s("Record Count"));
+  EXPECT_GE(header->sectionSize(1), headingWidth);
+  EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
+  EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
 }
 
 TEST(VersionText, ThousandthsWithoutALeadingZero) {

@@ -26,7 +26,8 @@ TEST_F(RecordDeletion, DeleteRemovesTheSelectedRecordAtOnce) {
   EXPECT_TRUE(dialogs->messages.isEmpty());
   EXPECT_EQ(sqlColumn(s("SELECT Name FROM Kin")), (QStringList{s("Anna"), s("Cora")}));
   EXPECT_EQ(gridColumn(0), (QStringList{s("1"), s("3")}));
-  EXPECT_EQ(window->stNumRecords->text(), s("3 records"));
+  EXPECT_EQ(window->stNumRecords->text(), s("2 records"));
+  EXPECT_EQ(listedCount(s("Kin")), s("2"));
   EXPECT_FALSE(window->pbDelete->isEnabled());
   EXPECT_FALSE(window->pbEdit->isEnabled());
 }
@@ -50,6 +51,7 @@ TEST_F(RecordDeletion, DeleteAllEmptiesTableGridCountAndEditorOnlyAfterOk) {
   EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("0"));
   EXPECT_EQ(grid().rowCount(), 0);
   EXPECT_EQ(window->stNumRecords->text(), QString());
+  EXPECT_EQ(listedCount(s("Kin")), s("0"));
   EXPECT_EQ(oneLine(), (QStringList{QString(), QString(), QString()}));
   EXPECT_TRUE(window->gbEnter->isEnabled());  // the editor keeps its state
 
@@ -77,6 +79,7 @@ TEST_F(RecordDeletion, ARefusedDeleteOrDeleteAllSaysWhyAndChangesNothing) {
   EXPECT_EQ(window->stNumRecords->text(), s("3 records"));
   EXPECT_EQ(oneLine().at(2), s("half typed"));
   EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("3"));
+  EXPECT_EQ(listedCount(s("Kin")), s("3"));
 }
 
 // A cancelled Open blanks the window but keeps the chosen table for the next

@@ -65,7 +65,7 @@ TEST_F(RecordEditor, AnEditWithoutChangesWritesNothing) {
 }
 
 // The key column left empty gets a new rowid, the place its default; the new
-// grid row shows both, and the count label keeps its value.
+// grid row shows both, and the count label and the table list count it.
 TEST_F(RecordEditor, NewRecordAddsARowWithANewRowidAndTheDefaults) {
   openKin();
   window->pbNewRecord->click();
@@ -80,7 +80,8 @@ TEST_F(RecordEditor, NewRecordAddsARowWithANewRowidAndTheDefaults) {
             s("3 unknown null null"));
   ASSERT_EQ(grid().rowCount(), 3);
   EXPECT_EQ(gridRow(2), (QStringList{s("3"), s("3"), s("Cora"), QString(), QString(), s("unknown")}));
-  EXPECT_EQ(window->stNumRecords->text(), s("2 records"));
+  EXPECT_EQ(window->stNumRecords->text(), s("3 records"));
+  EXPECT_EQ(listedCount(s("Kin")), s("3"));
   EXPECT_FALSE(window->gbEnter->isEnabled());
   EXPECT_EQ(oneLine(), blankLine());
 }

@@ -78,8 +78,8 @@ TEST_F(TableList, ATableThatCannotBeCountedSaysSoOnceAndTheRestStillList) {
   EXPECT_EQ(counts[int(names.indexOf(s("SourceTable")))], s("(cannot count)"));
   EXPECT_EQ(counts[int(names.indexOf(s("PersonTable")))], s("2"));
   EXPECT_GT(counts.count(s("(cannot count)")), 1);  // several tables share the one message
-  ASSERT_EQ(dialogs->messages.size(), 1);
-  EXPECT_EQ(dialogs->messages[0], s("Some tables could not be counted.\nError: no such collation sequence: RMNOCASE"));
+  ASSERT_EQ(dialogs->messages.size(), 2);           // the module that did not load, then the count
+  EXPECT_EQ(dialogs->messages[1], s("Some tables could not be counted.\nError: no such collation sequence: RMNOCASE"));
 }
 
 TEST_F(TableList, ClickingATableShowsItsSchemaAndFillsTheArrays) {

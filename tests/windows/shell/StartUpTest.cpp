@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,7 +32,9 @@ TEST_F(StartUpTest, FirstStartShowsTheSplashAndWaitsForAModule) {
   EXPECT_FALSE(QFileInfo::exists(prefs.file()));  // nothing is written before shutdown
 }
 
-TEST_F(StartUpTest, ChoosingTheModuleEnablesOpenAtOnceButOnlyOkStoresIt) {
+// The chooser only fills the field: Cancel then leaves everything as it was
+// before the dialog opened, Open included.
+TEST_F(StartUpTest, ACancelledChoiceLeavesEverythingAsBefore) {
   start();
   auto preferences = preparePreferencesWindow(window.get());
   dialogs->answerPath(rmnocaseModulePath());
@@ -42,18 +45,17 @@ TEST_F(StartUpTest, ChoosingTheModuleEnablesOpenAtOnceButOnlyOkStoresIt) {
   EXPECT_EQ(request.title, s("Select a Unifuzz Module"));
   EXPECT_EQ(request.prompt, s("Select the module"));
   EXPECT_EQ(request.filter, s("Unifuzz Module (*.so)"));
-  EXPECT_EQ(request.initialFolder, applicationFolder());
-
+  EXPECT_EQ(request.initialFolder, QDir::homePath());  // nothing chosen before, nothing in the field
   EXPECT_EQ(preferences->stUnifuzzPath->text(), QDir::toNativeSeparators(rmnocaseModulePath()));
-  EXPECT_TRUE(window->pbOpen->isEnabled());
-  EXPECT_EQ(window->stDatabaseName->text(), s("Open Database...."));
-  EXPECT_EQ(application.mUnifuzzPath, QString());
+  EXPECT_FALSE(window->pbOpen->isEnabled());
 
   QTest::mouseClick(preferences->CancelButton, Qt::LeftButton);
   EXPECT_EQ(preferences->result(), QDialog::Rejected);
   EXPECT_EQ(application.mUnifuzzPath, QString());
   EXPECT_TRUE(application.mShowSplash);
-  EXPECT_TRUE(window->pbOpen->isEnabled());  // the chooser's leave stands
+  EXPECT_FALSE(window->pbOpen->isEnabled());
+  EXPECT_EQ(window->stDatabaseName->text(), s("Go to Edit / Settings to set Unifuzz Path.."));
+  EXPECT_TRUE(dialogs->messages.isEmpty());
 }
 
 TEST_F(StartUpTest, ACancelledOrMissingChoiceChangesNothing) {
@@ -69,29 +71,43 @@ TEST_F(StartUpTest, ACancelledOrMissingChoiceChangesNothing) {
   EXPECT_EQ(window->stDatabaseName->text(), s("Go to Edit / Settings to set Unifuzz Path.."));
 }
 
-TEST_F(StartUpTest, OkStoresWhatIsTypedWithoutCheckingIt) {
+// A path typed (or pasted) and confirmed with OK is tried and used at once.
+TEST_F(StartUpTest, ATypedModulePathIsUsedAtOnceOnOk) {
   start();
   auto preferences = preparePreferencesWindow(window.get());
   EXPECT_TRUE(preferences->ckShowSplash->isChecked());
-  preferences->stUnifuzzPath->setText(s("/typed/by/hand.so"));
+  preferences->stUnifuzzPath->setText(rmnocaseModulePath());
   preferences->ckShowSplash->setChecked(false);
   QTest::mouseClick(preferences->OKButton, Qt::LeftButton);
   EXPECT_EQ(preferences->result(), QDialog::Accepted);
-  EXPECT_EQ(application.mUnifuzzPath, s("/typed/by/hand.so"));
+  EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
+  EXPECT_EQ(application.mUnifuzzPath, rmnocaseModulePath());
   EXPECT_FALSE(application.mShowSplash);
-  EXPECT_FALSE(window->pbOpen->isEnabled());  // only the chooser unlocks Open
+  EXPECT_TRUE(window->pbOpen->isEnabled());
+  EXPECT_EQ(window->stDatabaseName->text(), s("Open Database...."));
+
+  // Emptying the field is choosing no module: Open waits again.
+  auto again = preparePreferencesWindow(window.get());
+  again->stUnifuzzPath->clear();
+  again->OKButton_Pressed();
+  EXPECT_EQ(application.mUnifuzzPath, QString());
+  EXPECT_FALSE(window->pbOpen->isEnabled());
+  EXPECT_EQ(window->stDatabaseName->text(), s("Go to Edit / Settings to set Unifuzz Path.."));
 }
 
 TEST_F(StartUpTest, ReturnMeansOkAndEscapeMeansCancel) {
   startWithModule();
+  TempFolder folder;
+  const QString copy = folder.file(s("rmnocase.so"));
+  ASSERT_TRUE(QFile::copy(rmnocaseModulePath(), copy));
   for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
     auto preferences = preparePreferencesWindow(window.get());
-    preferences->stUnifuzzPath->setText(s("/typed.so"));
+    preferences->stUnifuzzPath->setText(copy);
     preferences->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences.get()));
     QTest::keyClick(preferences->stUnifuzzPath, key);
     EXPECT_FALSE(preferences->isVisible());
-    EXPECT_EQ(application.mUnifuzzPath, key == Qt::Key_Return ? s("/typed.so") : rmnocaseModulePath());
+    EXPECT_EQ(application.mUnifuzzPath, key == Qt::Key_Return ? copy : rmnocaseModulePath());
   }
 }
 
@@ -164,4 +180,57 @@ TEST_F(StartUpTest, GarbagePreferencesStartCleanly) {
     EXPECT_FALSE(freshWindow->pbOpen->isEnabled()) << garbage.toStdString();
     EXPECT_EQ(freshWindow->stDatabaseName->text(), s("Go to Edit / Settings to set Unifuzz Path.."));
   }
+}
+
+// The Open dialog starts in the home folder, then where the last tree was
+// chosen, also after a restart; so does the module chooser with its own folder.
+TEST_F(StartUpTest, DialogsStartWhereTheLastOfTheirKindEnded) {
+  startWithModule();
+  TempFolder folder;
+  RootsMagicFixture tree(folder.file(s("family.rmtree")));
+  tree.close();
+  open(tree.path());
+  open(tree.path());
+  ASSERT_EQ(dialogs->requests.size(), 2u);
+  EXPECT_EQ(dialogs->requests[0].initialFolder, QDir::homePath());
+  EXPECT_EQ(dialogs->requests[1].initialFolder, folder.path());
+
+  auto preferences = preparePreferencesWindow(window.get());
+  dialogs->answerPath(rmnocaseModulePath());
+  preferences->pbUnifuzzPath_Pressed();
+  preferences->OKButton_Pressed();
+  preferences.reset();
+  const QString moduleFolder = QFileInfo(rmnocaseModulePath()).absolutePath();
+  EXPECT_EQ(dialogs->requests[2].initialFolder, moduleFolder);  // the folder of the module in the field
+
+  QTimer::singleShot(0, menuItem("FileQuit"), &QAction::trigger);
+  QApplication::exec();
+  window.reset();
+
+  App next;
+  auto scripted = std::make_unique<ScriptedDialogs>();
+  ScriptedDialogs* nextDialogs = scripted.get();
+  next.setDialogs(std::move(scripted));
+  const auto nextWindow = StartUp(next, [] {});
+  nextDialogs->answerCancel();
+  nextWindow->pbOpen_Pressed();
+  ASSERT_EQ(nextDialogs->requests.size(), 1u);
+  EXPECT_EQ(nextDialogs->requests[0].initialFolder, folder.path());
+  EXPECT_EQ(next.startFolder(FolderKind::Module), moduleFolder);
+}
+
+TEST_F(StartUpTest, AboutShowsTheVersionTheLicenceAndTheModuleInUse) {
+  startWithModule();
+  ASSERT_TRUE(menuItem("HelpAbout")->isEnabled());
+  menuItem("HelpAbout")->trigger();
+  ASSERT_EQ(dialogs->messages.size(), 1);
+  const QString about = dialogs->messages[0];
+  EXPECT_TRUE(about.startsWith(s("Tarnwick 1.1.0\n"))) << about.toStdString();
+  EXPECT_TRUE(about.contains(s("\nLicence: "))) << about.toStdString();
+  EXPECT_TRUE(about.endsWith(s("RMNOCASE module in use: ") + QDir::toNativeSeparators(rmnocaseModulePath())))
+      << about.toStdString();
+
+  application.mUnifuzzPath.clear();
+  menuItem("HelpAbout")->trigger();
+  EXPECT_TRUE(dialogs->messages.last().endsWith(s("none chosen (Edit > Preferences..., \"Unifuzz Path\")")));
 }

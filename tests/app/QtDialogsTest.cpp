@@ -1,0 +1,34 @@
+// The real file dialogs: the prompt of a request is shown where the dialog
+// has room for it (Qt's own dialog; a native one has none that Qt reaches).
+
+#include "app/QtDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(QtDialogs, FileDialogsShowTheirPrompt) {
+  QtDialogs dialogs;
+  FileDialogRequest request;
+  request.title = QStringLiteral("Select a RootsMagic file");
+  request.prompt = QStringLiteral("Select one or more files");
+  request.initialFolder = QDir::homePath();
+  bool seen = false;
+  QString shownPrompt;
+  QString shownTitle;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = true;
+    shownTitle = dialog->windowTitle();
+    if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("prompt"))) shownPrompt = label->text();
+    dialog->reject();
+  });
+  EXPECT_EQ(dialogs.openFile(request), QString());
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(shownTitle, request.title);
+  EXPECT_EQ(shownPrompt, request.prompt);
+}
