@@ -128,6 +128,35 @@ TEST(Preview, AFileWithTheWrongDelimiterIsRefusedBeforeItIsGatheredWhole) {
   }
 }
 
+// A file shorter than one block whose records do not end with the chosen
+// delimiter is one record of all its fields (four lines of 81 fields make
+// 321). With no block carried over, only the test of the first record can
+// refuse it, and the "Tab Tilde" variant makes none: it shows the 321.
+TEST(Preview, ASmallFileWithoutTheChosenDelimiterIsRefusedByTheFirstRecordTest) {
+  TempFolder folder;
+  const QByteArrayList lines(4, fields(81));
+  const struct {
+    DelimitedVariant written;
+    DelimitedVariant chosen;
+    Outcome outcome;
+    QStringList messages;
+  } cases[] = {
+      {DelimitedVariant::TabTilde, DelimitedVariant::TabDelimited, Outcome::Cleared, {kOnly1, kTooMany}},
+      {DelimitedVariant::TabDelimited, DelimitedVariant::TabAscii172, Outcome::Cleared, {kOnly1, kTooMany}},
+      {DelimitedVariant::TabTilde, DelimitedVariant::TabAscii172, Outcome::Cleared, {kOnly1, kTooMany}},
+      {DelimitedVariant::TabDelimited, DelimitedVariant::TabTilde, Outcome::Shown, {kOnly1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.chosen));
+    const QByteArray bytes = fileOf(lines, c.written);
+    ASSERT_LT(bytes.size(), ImportLimits::kBlockSize);
+    const DelimitedPreview preview = previewDelimitedFile(folder.write(s("small"), bytes), c.chosen);
+    EXPECT_EQ(preview.outcome, c.outcome);
+    EXPECT_EQ(preview.messages, c.messages);
+    EXPECT_EQ(preview.fieldCount, c.outcome == Outcome::Shown ? 321 : 0);
+  }
+}
+
 TEST(Preview, LongRecordsWithManyFieldsInAllAreNotMistakenForAWrongDelimiter) {
   // Records of 45 fields and about 4,000 bytes: the first block holds two and
   // a half, and the carried-over text holds parts of four records with 134

@@ -37,7 +37,9 @@ void MainWindow::pbDeleteAll_Pressed() {
   if (CurrentTable.isEmpty()) return;
   if (!app().dialogs().confirm(QStringLiteral("Do you really want to delete all the records from this table?"))) return;
   RootsMagicDatabase& db = *app().rsqlDB;
-  if (!db.sqlExecute(DatabaseMethods::rsSQL_DeleteAllRecords(CurrentTable)) || !db.commit()) {
+  // In a savepoint: a trigger that refuses one record halfway through keeps
+  // every record, not the ones after it.
+  if (!db.executeInSavepoint(DatabaseMethods::rsSQL_DeleteAllRecords(CurrentTable)) || !db.commit()) {
     app().dialogs().message(db.errorMessage());
     return;
   }
