@@ -73,27 +73,22 @@ private:
   QByteArray output;
 };
 
-// The rows of a table in `schema` as texts that compare exactly: quote()
-// keeps types apart and takes no collation of the column.
-QString rowsOf(const QString& schema, const QString& table, const QStringList& columns) {
-  QStringList values{QStringLiteral("rowid")};
-  for (const QString& column : columns)
-    values << QStringLiteral("quote(") + DatabaseMethods::quoteIdentifier(column) + QLatin1Char(')');
-  return QStringLiteral("SELECT ") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + schema +
-         QLatin1Char('.') + DatabaseMethods::quoteIdentifier(table);
-}
-
+// Equal counts and every row of the open tree's table found, by its row id,
+// with the same values of the same types in `other`, compared byte for byte
+// whatever the column's collation. The first difference ends the search.
 bool sameRows(RootsMagicDatabase& db, const QString& other, const QString& table) {
   const QueryResult schema = db.fieldSchema(table);
-  QStringList columns;
-  for (int row = 0; row < schema.rows.rowCount(); ++row) columns << schema.rows.text(row, QStringLiteral("ColumnName"));
+  QStringList differs{QStringLiteral("b.rowid IS NULL")};
+  for (int row = 0; row < schema.rows.rowCount(); ++row) {
+    const QString column = DatabaseMethods::quoteIdentifier(schema.rows.text(row, QStringLiteral("ColumnName")));
+    differs << QStringLiteral("a.%1 IS NOT b.%1 COLLATE BINARY OR typeof(a.%1) <> typeof(b.%1)").arg(column);
+  }
   const QString quoted = DatabaseMethods::quoteIdentifier(table);
-  // Row ids are unique, so equal counts and no row missing from the other
-  // side make the two tables equal.
-  const QueryResult same = db.select(QStringLiteral("SELECT (SELECT count(*) FROM main.") + quoted +
-                                     QStringLiteral(") = (SELECT count(*) FROM ") + other + QLatin1Char('.') + quoted +
-                                     QStringLiteral(") AND NOT EXISTS (") + rowsOf(QStringLiteral("main"), table, columns) +
-                                     QStringLiteral(" EXCEPT ") + rowsOf(other, table, columns) + QLatin1Char(')'));
+  const QString theirs = other + QLatin1Char('.') + quoted;
+  const QueryResult same = db.select(
+      QStringLiteral("SELECT (SELECT count(*) FROM main.%1) = (SELECT count(*) FROM %2) AND NOT EXISTS "
+                     "(SELECT 1 FROM main.%1 AS a LEFT JOIN %2 AS b ON b.rowid = a.rowid WHERE %3)")
+          .arg(quoted, theirs, differs.join(QStringLiteral(" OR "))));
   return same.ok && same.rows.rowCount() == 1 && same.rows.text(0, 0) == QLatin1String("1");
 }
 
