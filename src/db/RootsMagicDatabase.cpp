@@ -39,7 +39,8 @@ bool RootsMagicDatabase::connect(const QString& path) {
   // Never create a file: only an existing tree is opened. SQLite falls back to
   // read-only by itself when the file cannot be written. One thread uses the
   // connection, so SQLite need not lock it around every call.
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc =
+      sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     remember(true, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
     if (handle) sqlite3_close_v2(handle);
@@ -127,8 +128,9 @@ bool RootsMagicDatabase::sqlExecute(const QString& sql, const SqlValues& values)
 }
 
 QueryResult RootsMagicDatabase::tableList() {
-  return select(QStringLiteral("SELECT name AS TableName FROM sqlite_master WHERE type = 'table' "
-                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+  return select(
+      QStringLiteral("SELECT name AS TableName FROM sqlite_master WHERE type = 'table' "
+                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
 }
 
 QueryResult RootsMagicDatabase::fieldSchema(const QString& table) {
@@ -148,11 +150,10 @@ QueryResult RootsMagicDatabase::fieldSchema(const QString& table) {
                                     QStringLiteral("IsPrimary"), QStringLiteral("NotNull"), QStringLiteral("Length")};
   for (const QStringList& column : raw.rows.rows) {
     const QString& declared = column[1];
-    result.rows.rows.push_back(
-        {column[0], QString::number(FieldTypes::codeForDeclaredType(declared)),
-         column[2].toInt() > 0 ? QStringLiteral("True") : QStringLiteral("False"),
-         column[3].toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"),
-         FieldTypes::lengthForDeclaredType(declared)});
+    result.rows.rows.push_back({column[0], QString::number(FieldTypes::codeForDeclaredType(declared)),
+                                column[2].toInt() > 0 ? QStringLiteral("True") : QStringLiteral("False"),
+                                column[3].toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"),
+                                FieldTypes::lengthForDeclaredType(declared)});
   }
   return result;
 }

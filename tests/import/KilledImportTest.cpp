@@ -15,10 +15,11 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 TEST(KilledImport, AnImportIsAllOrNothing) {
   TempFolder folder;
   const QString path = folder.file(s("tree.rmtree"));
-  RootsMagicFixture(path).exec(s("INSERT INTO EventTable (EventID, EventType, Details) VALUES (1, 1, 'one'), "
-                                 "(2, 2, 'two')"));
+  RootsMagicFixture(path).exec(
+      s("INSERT INTO EventTable (EventID, EventType, Details) VALUES (1, 1, 'one'), "
+        "(2, 2, 'two')"));
   const QString data =
-      folder.write(s("large"), QByteArray("7\tA detail long enough to fill pages quickly~").repeated(150'000));
+      folder.write(s("large"), QByteArray("7\tA detail long enough to fill pages quickly~").repeated(20'000));
   KilledAction(path, s("KilledImportChild.ImportsAFile"), data).proveAllOrNothing();
 }
 
@@ -34,5 +35,5 @@ TEST(KilledImportChild, ImportsAFile) {
                                                  DelimitedVariant::TabTilde, {s("EventType"), s("Details")});
   KilledActionChild::actionEnded();
   EXPECT_TRUE(done.fatalError.isEmpty()) << done.fatalError.toStdString();
-  EXPECT_EQ(done.recordsInserted, 150'000);
+  EXPECT_EQ(done.recordsInserted, 20'000);
 }

@@ -85,20 +85,19 @@ bool sameRows(RootsMagicDatabase& db, const QString& other, const QString& table
   }
   const QString quoted = DatabaseMethods::quoteIdentifier(table);
   const QString theirs = other + QLatin1Char('.') + quoted;
-  const QueryResult same = db.select(
-      QStringLiteral("SELECT (SELECT count(*) FROM main.%1) = (SELECT count(*) FROM %2) AND NOT EXISTS "
-                     "(SELECT 1 FROM main.%1 AS a LEFT JOIN %2 AS b ON b.rowid = a.rowid WHERE %3)")
-          .arg(quoted, theirs, differs.join(QStringLiteral(" OR "))));
+  const QueryResult same =
+      db.select(QStringLiteral("SELECT (SELECT count(*) FROM main.%1) = (SELECT count(*) FROM %2) AND NOT EXISTS "
+                               "(SELECT 1 FROM main.%1 AS a LEFT JOIN %2 AS b ON b.rowid = a.rowid WHERE %3)")
+                    .arg(quoted, theirs, differs.join(QStringLiteral(" OR "))));
   return same.ok && same.rows.rowCount() == 1 && same.rows.text(0, 0) == QLatin1String("1");
 }
 
 bool sameSchema(RootsMagicDatabase& db, const QString& other) {
   const QString entries = QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master");
-  const QueryResult same = db.select(QStringLiteral("SELECT NOT EXISTS (") + entries.arg(QStringLiteral("main")) +
-                                     QStringLiteral(" EXCEPT ") + entries.arg(other) +
-                                     QStringLiteral(") AND NOT EXISTS (") + entries.arg(other) +
-                                     QStringLiteral(" EXCEPT ") + entries.arg(QStringLiteral("main")) +
-                                     QLatin1Char(')'));
+  const QueryResult same = db.select(
+      QStringLiteral("SELECT NOT EXISTS (") + entries.arg(QStringLiteral("main")) + QStringLiteral(" EXCEPT ") +
+      entries.arg(other) + QStringLiteral(") AND NOT EXISTS (") + entries.arg(other) + QStringLiteral(" EXCEPT ") +
+      entries.arg(QStringLiteral("main")) + QLatin1Char(')'));
   return same.ok && same.rows.rowCount() == 1 && same.rows.text(0, 0) == QLatin1String("1");
 }
 
@@ -119,8 +118,9 @@ QStringList differences(RootsMagicDatabase& db, const QString& other) {
 std::ostream& operator<<(std::ostream& out, const Kill& kill) {
   out << "after " << kill.afterMs << " ms: " << (kill.killed ? "killed" : "had ended")
       << (kill.journalLeft ? ", journal on disk" : "") << (kill.fileChanged ? ", file changed" : "") << ", left "
-      << (kill.left == Kill::Left::Before ? "the tree as before"
-                                          : kill.left == Kill::Left::After ? "the tree as after" : "neither state")
+      << (kill.left == Kill::Left::Before  ? "the tree as before"
+          : kill.left == Kill::Left::After ? "the tree as after"
+                                           : "neither state")
       << (kill.detail.isEmpty() ? "" : ": ") << kill.detail.toStdString();
   return out;
 }
@@ -150,6 +150,7 @@ void KilledAction::runToTheEnd() {
   ASSERT_TRUE(child.passed()) << child.log();
 
   RootsMagicDatabase db;
+  afterHash = fileHash(after);
   ASSERT_TRUE(db.connect(after));
   ASSERT_TRUE(db.loadModule(rmnocaseModulePath()));
   ASSERT_TRUE(db.sqlExecute(QStringLiteral("ATTACH DATABASE ?1 AS before_action"), {before}));
@@ -183,8 +184,27 @@ Kill KilledAction::killAfter(int ms) {
 
 Kill KilledAction::judge(const QString& copy) const {
   Kill kill;
+  {
+    // Opening reads the schema, which rolls back what a journal left behind.
+    RootsMagicDatabase opened;
+    if (!opened.connect(copy)) {
+      kill.detail = QStringLiteral("cannot be opened: ") + opened.errorMessage();
+      return kill;
+    }
+  }
+  // A rolled-back tree is the file from before, byte for byte; a committed
+  // one as a rule the file from after. Only a tree that is neither needs its
+  // rows compared, which tells what differs.
+  const QByteArray hash = fileHash(copy);
+  if (hash == beforeHash) {
+    kill.left = Kill::Left::Before;
+    return kill;
+  }
+  if (hash == afterHash) {
+    kill.left = Kill::Left::After;
+    return kill;
+  }
   RootsMagicDatabase db;
-  // Opening reads the schema, which rolls back what a journal left behind.
   if (!db.connect(copy) || !db.loadModule(rmnocaseModulePath())) {
     kill.detail = QStringLiteral("cannot be opened: ") + db.errorMessage();
     return kill;
@@ -245,8 +265,9 @@ QString KilledAction::summary(const std::vector<Kill>& kills) {
     if (kill.left == Kill::Left::Neither) ++neither;
     if (kill.journalLeft) ++withJournal;
   }
-  return QStringLiteral("%1 kills: %2 left the tree as before, %3 as after, %4 neither; %5 killed it with the "
-                        "journal on disk")
+  return QStringLiteral(
+             "%1 kills: %2 left the tree as before, %3 as after, %4 neither; %5 killed it with the "
+             "journal on disk")
       .arg(kills.size())
       .arg(asBefore)
       .arg(asAfter)

@@ -65,6 +65,7 @@ private:
   QString childTest;
   QString argument;
   QByteArray beforeHash;
+  QByteArray afterHash;
   int duration = 0;
 };
 

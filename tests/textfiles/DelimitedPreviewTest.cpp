@@ -13,8 +13,9 @@ using Outcome = DelimitedPreview::Outcome;
 QString s(const char* text) { return QString::fromUtf8(text); }
 
 const QString kOnly1 = s("Only 1 record(s) in this file.");
-const QString kTooMany = s("More fields than 100 is not allowed. That is a lot of fields. I wonder if your record "
-                           "delimiter is correct for the file you are importing.");
+const QString kTooMany =
+    s("More fields than 100 is not allowed. That is a lot of fields. I wonder if your record "
+      "delimiter is correct for the file you are importing.");
 const QString kEmpty = s("There are no records in this file. It is an empty file.");
 const QString kLarge = s("Cannot handle large databases. You will have to do more elaborate coding for that.");
 
@@ -60,8 +61,7 @@ TEST(Preview, ATildeFileGivesTheSameTwoRecordsWithOrWithoutItsFinalTilde) {
 TEST(Preview, ReadsAtMostFourRecordsAndOnlyTheFirstBlocks) {
   TempFolder folder;
   const QByteArray bytes = QByteArray("1\tZo\xC3\xAB\xC2\xAC").repeated(100'000);
-  const DelimitedPreview preview =
-      previewDelimitedFile(folder.write(s("many"), bytes), DelimitedVariant::TabAscii172);
+  const DelimitedPreview preview = previewDelimitedFile(folder.write(s("many"), bytes), DelimitedVariant::TabAscii172);
   EXPECT_EQ(preview.outcome, Outcome::Shown);
   EXPECT_TRUE(preview.messages.isEmpty());
   ASSERT_EQ(preview.records.size(), 4u);

@@ -106,10 +106,11 @@ TEST_P(CensusFixTest, EachPressRepairsAndRecountsBothButtons) {
 // of the press still runs and the buttons are set again.
 TEST_P(CensusFixTest, ARejectedStatementShowsTheDatabasesMessageAndTheRestGoesOn) {
   tree().exec(s(kCensusRows));
-  tree().exec(s("CREATE TRIGGER lockDetails BEFORE UPDATE OF Details ON EventTable"
-                " BEGIN SELECT RAISE(ABORT, 'Details are locked'); END;"
-                "CREATE TRIGGER lockType BEFORE UPDATE OF EventType ON EventTable"
-                " BEGIN SELECT RAISE(ABORT, 'Event types are locked'); END"));
+  tree().exec(
+      s("CREATE TRIGGER lockDetails BEFORE UPDATE OF Details ON EventTable"
+        " BEGIN SELECT RAISE(ABORT, 'Details are locked'); END;"
+        "CREATE TRIGGER lockType BEFORE UPDATE OF EventType ON EventTable"
+        " BEGIN SELECT RAISE(ABORT, 'Event types are locked'); END"));
   open();
   button("pbNote")->click();
   EXPECT_EQ(t.dialogs->messages, QStringList{s("Details are locked")});

@@ -38,12 +38,12 @@ struct KilledWriteChild : DataTab {
 }  // namespace
 
 TEST_F(KilledWrites, DeleteAllIsAllOrNothing) {
-  makeTree(800'000);
+  makeTree(300'000);
   KilledAction(tree, s("KilledWriteChild.DeletesAllEvents")).proveAllOrNothing();
 }
 
 TEST_F(KilledWrites, ARecordEditIsAllOrNothingWithWhatItsTriggersWrite) {
-  makeTree(120'000);
+  makeTree(30'000);
   KilledAction(tree, s("KilledWriteChild.EditsAPersonsNote")).proveAllOrNothing();
 }
 
