@@ -40,7 +40,9 @@ QStringList moveAgeNotes(RootsMagicDatabase& db) {
   // them must not leave it half repaired. Each runs in a savepoint of its
   // own, so a refused one leaves nothing behind and the other still runs.
   TransactionGuard transaction(db);
-  if (!transaction.begun()) return {db.errorMessage()};
+  // Without the transaction (a read-only file, another program's lock) both
+  // statements are refused, each with the database's message, as on their own.
+  if (!transaction.begun()) return {db.errorMessage(), db.errorMessage()};
   QStringList errors;
   // Into empty Details first: those rows then have an empty Note and no
   // longer match the second statement.

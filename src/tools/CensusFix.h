@@ -23,8 +23,8 @@ Count countAgeNotes(RootsMagicDatabase& db);
 // Each returns the database's messages of the statements it rejected, in
 // order; a rejected statement does not keep the next one from running.
 // moveAgeNotes runs its two statements in one transaction; when that cannot
-// start (a read-only file, another program's lock), its message is the only
-// one and nothing runs.
+// start (a read-only file, another program's lock), nothing runs and its
+// message comes once for each statement.
 QStringList fixResidenceFacts(RootsMagicDatabase& db);
 QStringList moveAgeNotes(RootsMagicDatabase& db);
 }  // namespace CensusFix
