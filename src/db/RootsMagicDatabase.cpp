@@ -213,7 +213,9 @@ bool RootsMagicDatabase::insertRecord(const QString& table, const ColumnValues& 
     columns << name;
     bound.push_back(value);
   }
-  return sqlExecute(insertSql(table, columns), bound);
+  // In a savepoint, like every write of one record: what a trigger wrote
+  // before refusing the record goes with it.
+  return inSavepoint([&] { return sqlExecute(insertSql(table, columns), bound); });
 }
 
 Statement RootsMagicDatabase::prepareInsert(const QString& table, const QStringList& columns) {
@@ -243,21 +245,32 @@ bool RootsMagicDatabase::deleteRecord(const QString& table, qint64 rowid) {
                          {rowid});
 }
 
+bool RootsMagicDatabase::executeInSavepoint(const QString& sql, const SqlValues& values) {
+  return inSavepoint([&] { return sqlExecute(sql, values); });
+}
+
 bool RootsMagicDatabase::changeOneRecord(const QString& sql, const SqlValues& values) {
   // A column of the table may itself be named rowid, and then "rowid" means
   // that column, whose values need not be unique: a change that would reach
   // more than one record is undone.
-  const bool outerTransaction = inTransaction();
-  if (!sqlExecute(QStringLiteral("SAVEPOINT one_record"))) return false;
-  bool ok = sqlExecute(sql, values);
-  const qint64 changed = ok ? sqlite3_changes64(db) : 0;
-  if (ok && changed != 1) {
+  return inSavepoint([&] {
+    if (!sqlExecute(sql, values)) return false;
+    const qint64 changed = sqlite3_changes64(db);
+    if (changed == 1) return true;
     remember(true, changed == 0 ? QStringLiteral("The record no longer exists in the table.")
                                 : QStringLiteral("The rowid names more than one record here, so nothing was changed."));
-    ok = false;
-  }
-  if (!ok) Statement(db, QStringLiteral("ROLLBACK TO one_record"), {}).run();
-  Statement release(db, QStringLiteral("RELEASE one_record"), {});
+    return false;
+  });
+}
+
+bool RootsMagicDatabase::inSavepoint(const std::function<bool()>& work) {
+  const bool outerTransaction = inTransaction();
+  if (!sqlExecute(QStringLiteral("SAVEPOINT one_statement"))) return false;
+  const bool ok = work();
+  // A failure that ended the whole transaction (a full disk) took the
+  // savepoint with it; these two then fail and change nothing.
+  if (!ok) Statement(db, QStringLiteral("ROLLBACK TO one_statement"), {}).run();
+  Statement release(db, QStringLiteral("RELEASE one_statement"), {});
   if (release.run()) return ok;
   // Releasing the outermost savepoint commits; a commit that failed (a
   // reader kept the file) leaves nothing half done.

@@ -12,6 +12,7 @@
 #include "db/Statement.h"
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,10 @@ public:
   Statement prepareInsert(const QString& table, const QStringList& columns);
   bool updateRecord(const QString& table, qint64 rowid, const ColumnValues& values);
   bool deleteRecord(const QString& table, qint64 rowid);
+  // Runs one statement inside a savepoint, so that a statement refused
+  // halfway (a trigger's RAISE(FAIL), an OR FAIL clause) keeps none of its
+  // changes while the transaction around it goes on with the next one.
+  bool executeInSavepoint(const QString& sql, const SqlValues& values = {});
   bool commit();
   // Starts a write transaction (BEGIN IMMEDIATE). SQLite turns that into a
   // read transaction on a file it opened read-only; this refuses instead,
@@ -96,6 +101,9 @@ private:
   // Runs an UPDATE or DELETE meant for one record; one that would change
   // none or several changes nothing and fails.
   bool changeOneRecord(const QString& sql, const SqlValues& values);
+  // Runs `work` inside a savepoint: undone when it fails, released (which
+  // commits, outside a transaction) when it succeeds.
+  bool inSavepoint(const std::function<bool()>& work);
   void remember(const Statement& statement);
   void remember(bool failed, const QString& message);
   sqlite3* db = nullptr;

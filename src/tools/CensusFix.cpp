@@ -23,10 +23,6 @@ Count count(RootsMagicDatabase& db, const char* sql) {
   result.rows = query.rows.rowCount() > 0 ? query.rows.int64(0, QStringLiteral("RowCount")) : 0;
   return result;
 }
-
-void execute(RootsMagicDatabase& db, const char* sql, QStringList& errors) {
-  if (!db.sqlExecute(QLatin1String(sql))) errors << db.errorMessage();
-}
 }  // namespace
 
 Count countResidenceFacts(RootsMagicDatabase& db) { return count(db, kCountResidence); }
@@ -34,17 +30,27 @@ Count countResidenceFacts(RootsMagicDatabase& db) { return count(db, kCountResid
 Count countAgeNotes(RootsMagicDatabase& db) { return count(db, kCountAgeNotes); }
 
 QStringList fixResidenceFacts(RootsMagicDatabase& db) {
-  QStringList errors;
-  execute(db, kFixResidence, errors);
-  return errors;
+  // In a savepoint, so that a statement refused halfway keeps none of its rows.
+  if (!db.executeInSavepoint(QLatin1String(kFixResidence))) return {db.errorMessage()};
+  return {};
 }
 
 QStringList moveAgeNotes(RootsMagicDatabase& db) {
+  // Both statements are one change of the tree: a program killed between
+  // them must not leave it half repaired. Each runs in a savepoint of its
+  // own, so a refused one leaves nothing behind and the other still runs.
+  TransactionGuard transaction(db);
+  // Without the transaction (a read-only file, another program's lock) both
+  // statements are refused, each with the database's message, as on their own.
+  if (!transaction.begun()) return {db.errorMessage(), db.errorMessage()};
   QStringList errors;
   // Into empty Details first: those rows then have an empty Note and no
   // longer match the second statement.
-  execute(db, kMoveNoteToDetails, errors);
-  execute(db, kClearRepeatedNote, errors);
+  if (!db.executeInSavepoint(QLatin1String(kMoveNoteToDetails))) errors << db.errorMessage();
+  // A failure that ended the transaction (a full disk) undid the first
+  // statement already; the second then runs on its own.
+  if (!db.executeInSavepoint(QLatin1String(kClearRepeatedNote))) errors << db.errorMessage();
+  if (db.inTransaction() && !transaction.commit()) errors << db.errorMessage();
   return errors;
 }
 }  // namespace CensusFix

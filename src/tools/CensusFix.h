@@ -2,8 +2,8 @@
 // The two census repairs on EventTable, without widgets. Census facts
 // (EventType 29) that hold an age or a relation were entered as residences
 // and become type 18; type-18 facts whose age sits in Note instead of Details
-// get it moved. Each count and statement stands on its own, committed as it
-// completes.
+// get it moved. Each repair is one transaction: a program killed during it
+// leaves the tree as it was before the repair or as it is after it.
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +22,9 @@ Count countAgeNotes(RootsMagicDatabase& db);
 
 // Each returns the database's messages of the statements it rejected, in
 // order; a rejected statement does not keep the next one from running.
+// moveAgeNotes runs its two statements in one transaction; when that cannot
+// start (a read-only file, another program's lock), nothing runs and its
+// message comes once for each statement.
 QStringList fixResidenceFacts(RootsMagicDatabase& db);
 QStringList moveAgeNotes(RootsMagicDatabase& db);
 }  // namespace CensusFix

@@ -19,8 +19,12 @@ RootsMagicFixture& AppWithTree::makeTree(int generation) {
 
 void AppWithTree::openTree(qint64 rmVersion) {
   ASSERT_TRUE(tree) << "makeTree first";
+  openTreeFile(tree->path(), rmVersion);
+}
+
+void AppWithTree::openTreeFile(const QString& path, qint64 rmVersion) {
   auto db = std::make_unique<RootsMagicDatabase>();
-  ASSERT_TRUE(db->connect(tree->path())) << db->errorMessage().toStdString();
+  ASSERT_TRUE(db->connect(path)) << db->errorMessage().toStdString();
   ASSERT_TRUE(db->loadModule(rmnocaseModulePath())) << db->errorMessage().toStdString();
   db->rmVersion = rmVersion;
   application.rsqlDB = std::move(db);

@@ -22,6 +22,8 @@ public:
   RootsMagicFixture& makeTree(int generation);
   // Opens the tree into application.rsqlDB and sets application.rmVersion.
   void openTree(qint64 rmVersion);
+  // The same for a tree file made elsewhere.
+  void openTreeFile(const QString& path, qint64 rmVersion);
 
   TempFolder folder;
   App application;

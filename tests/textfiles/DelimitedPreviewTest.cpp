@@ -13,8 +13,9 @@ using Outcome = DelimitedPreview::Outcome;
 QString s(const char* text) { return QString::fromUtf8(text); }
 
 const QString kOnly1 = s("Only 1 record(s) in this file.");
-const QString kTooMany = s("More fields than 100 is not allowed. That is a lot of fields. I wonder if your record "
-                           "delimiter is correct for the file you are importing.");
+const QString kTooMany =
+    s("More fields than 100 is not allowed. That is a lot of fields. I wonder if your record "
+      "delimiter is correct for the file you are importing.");
 const QString kEmpty = s("There are no records in this file. It is an empty file.");
 const QString kLarge = s("Cannot handle large databases. You will have to do more elaborate coding for that.");
 
@@ -60,8 +61,7 @@ TEST(Preview, ATildeFileGivesTheSameTwoRecordsWithOrWithoutItsFinalTilde) {
 TEST(Preview, ReadsAtMostFourRecordsAndOnlyTheFirstBlocks) {
   TempFolder folder;
   const QByteArray bytes = QByteArray("1\tZo\xC3\xAB\xC2\xAC").repeated(100'000);
-  const DelimitedPreview preview =
-      previewDelimitedFile(folder.write(s("many"), bytes), DelimitedVariant::TabAscii172);
+  const DelimitedPreview preview = previewDelimitedFile(folder.write(s("many"), bytes), DelimitedVariant::TabAscii172);
   EXPECT_EQ(preview.outcome, Outcome::Shown);
   EXPECT_TRUE(preview.messages.isEmpty());
   ASSERT_EQ(preview.records.size(), 4u);
@@ -125,6 +125,35 @@ TEST(Preview, AFileWithTheWrongDelimiterIsRefusedBeforeItIsGatheredWhole) {
     EXPECT_EQ(preview.messages, QStringList{kTooMany});
     EXPECT_TRUE(preview.records.empty());
     EXPECT_EQ(preview.bytesRead, 2 * ImportLimits::kBlockSize);
+  }
+}
+
+// A file shorter than one block whose records do not end with the chosen
+// delimiter is one record of all its fields (four lines of 81 fields make
+// 321). With no block carried over, only the test of the first record can
+// refuse it, and the "Tab Tilde" variant makes none: it shows the 321.
+TEST(Preview, ASmallFileWithoutTheChosenDelimiterIsRefusedByTheFirstRecordTest) {
+  TempFolder folder;
+  const QByteArrayList lines(4, fields(81));
+  const struct {
+    DelimitedVariant written;
+    DelimitedVariant chosen;
+    Outcome outcome;
+    QStringList messages;
+  } cases[] = {
+      {DelimitedVariant::TabTilde, DelimitedVariant::TabDelimited, Outcome::Cleared, {kOnly1, kTooMany}},
+      {DelimitedVariant::TabDelimited, DelimitedVariant::TabAscii172, Outcome::Cleared, {kOnly1, kTooMany}},
+      {DelimitedVariant::TabTilde, DelimitedVariant::TabAscii172, Outcome::Cleared, {kOnly1, kTooMany}},
+      {DelimitedVariant::TabDelimited, DelimitedVariant::TabTilde, Outcome::Shown, {kOnly1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.chosen));
+    const QByteArray bytes = fileOf(lines, c.written);
+    ASSERT_LT(bytes.size(), ImportLimits::kBlockSize);
+    const DelimitedPreview preview = previewDelimitedFile(folder.write(s("small"), bytes), c.chosen);
+    EXPECT_EQ(preview.outcome, c.outcome);
+    EXPECT_EQ(preview.messages, c.messages);
+    EXPECT_EQ(preview.fieldCount, c.outcome == Outcome::Shown ? 321 : 0);
   }
 }
 

@@ -106,10 +106,11 @@ TEST_P(CensusFixTest, EachPressRepairsAndRecountsBothButtons) {
 // of the press still runs and the buttons are set again.
 TEST_P(CensusFixTest, ARejectedStatementShowsTheDatabasesMessageAndTheRestGoesOn) {
   tree().exec(s(kCensusRows));
-  tree().exec(s("CREATE TRIGGER lockDetails BEFORE UPDATE OF Details ON EventTable"
-                " BEGIN SELECT RAISE(ABORT, 'Details are locked'); END;"
-                "CREATE TRIGGER lockType BEFORE UPDATE OF EventType ON EventTable"
-                " BEGIN SELECT RAISE(ABORT, 'Event types are locked'); END"));
+  tree().exec(
+      s("CREATE TRIGGER lockDetails BEFORE UPDATE OF Details ON EventTable"
+        " BEGIN SELECT RAISE(ABORT, 'Details are locked'); END;"
+        "CREATE TRIGGER lockType BEFORE UPDATE OF EventType ON EventTable"
+        " BEGIN SELECT RAISE(ABORT, 'Event types are locked'); END"));
   open();
   button("pbNote")->click();
   EXPECT_EQ(t.dialogs->messages, QStringList{s("Details are locked")});
@@ -121,6 +122,40 @@ TEST_P(CensusFixTest, ARejectedStatementShowsTheDatabasesMessageAndTheRestGoesOn
   EXPECT_EQ(t.dialogs->messages, (QStringList{s("Details are locked"), s("Event types are locked")}));
   EXPECT_EQ(state("pbRESI"), s("Fix 3 on"));
   EXPECT_EQ(row(1), s("29|'Age: 34'|''"));
+}
+
+// Each repair is one transaction, the second's with a savepoint for each of
+// its statements. A statement refused halfway, by a trigger's FAIL (which
+// would keep the rows it changed before) or ROLLBACK (which ends the whole
+// transaction), keeps none of its rows; the second repair's other statement
+// is still kept.
+TEST_P(CensusFixTest, AStatementRefusedHalfwayKeepsNoneOfItsRowsAndTheOtherIsKept) {
+  for (const char* resolution : {"FAIL", "ROLLBACK"}) {
+    SCOPED_TRACE(resolution);
+    t.dialogs->messages.clear();
+    tree().exec(s("DROP TRIGGER IF EXISTS lockThird; DROP TRIGGER IF EXISTS lockFifth; DELETE FROM EventTable"));
+    tree().exec(s(kCensusRows));
+    tree().exec(s("CREATE TRIGGER lockThird BEFORE UPDATE OF EventType ON EventTable WHEN OLD.EventID = 3"
+                  " BEGIN SELECT RAISE(%1, 'Event types are locked'); END;"
+                  "CREATE TRIGGER lockFifth BEFORE UPDATE OF Details ON EventTable WHEN OLD.EventID = 5"
+                  " BEGIN SELECT RAISE(%1, 'Details are locked'); END")
+                    .arg(s(resolution)));
+    open();
+    button("pbRESI")->click();
+    EXPECT_EQ(t.dialogs->messages, QStringList{s("Event types are locked")});
+    EXPECT_EQ(row(1), s("29|'Age: 34'|''"));  // changed before the refusal, and undone
+    EXPECT_EQ(state("pbRESI"), s("Fix 3 on"));
+
+    tree().exec(s("DROP TRIGGER lockThird"));
+    button("pbRESI")->click();  // event 1 is now a census fact whose age is in Note, before event 5
+    ASSERT_EQ(state("pbNote"), s("Fix 5 on"));
+    button("pbNote")->click();
+    EXPECT_EQ(t.dialogs->messages, (QStringList{s("Event types are locked"), s("Details are locked")}));
+    EXPECT_EQ(row(1), s("18|'Age: 34'|''"));  // changed before the refusal, and undone
+    EXPECT_EQ(row(5), s("18|'Age: 40'|''"));
+    EXPECT_EQ(row(6), s("18|''|'Age: 50'"));  // the second statement's
+    EXPECT_EQ(state("pbNote"), s("Fix 4 on"));
+  }
 }
 
 TEST_P(CensusFixTest, WithoutEventTableBothButtonsAreOffAndTheMessageSaysWhy) {

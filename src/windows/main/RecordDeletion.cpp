@@ -56,7 +56,9 @@ void MainWindow::pbDeleteAll_Pressed() {
                QStringLiteral(" that the search shows.\n\n") + question;
   }
   if (!app().dialogs().confirm(question)) return;
-  if (!db.sqlExecute(DatabaseMethods::rsSQL_DeleteAllRecords(CurrentTable)) || !db.commit()) {
+  // In a savepoint: a trigger that refuses one record halfway through keeps
+  // every record, not the ones after it.
+  if (!db.executeInSavepoint(DatabaseMethods::rsSQL_DeleteAllRecords(CurrentTable)) || !db.commit()) {
     app().dialogs().message(db.errorMessage());
     return;
   }

@@ -113,3 +113,14 @@ TEST_F(RecordDeletion, AfterACancelledOpenNoButtonActsOnTheTableNoLongerShown) {
   EXPECT_EQ(dialogs->messages, QStringList{s(kQuestion)});
   EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("0"));
 }
+
+// A trigger that refuses one record halfway through with FAIL would leave the
+// records before it deleted: Delete All keeps every record instead.
+TEST_F(RecordDeletion, DeleteAllRefusedHalfwayKeepsEveryRecord) {
+  openKin("CREATE TRIGGER KeepCora BEFORE DELETE ON Kin WHEN OLD.Code = 3 BEGIN SELECT RAISE(FAIL, 'kept'); END;");
+  dialogs->answerOk();
+  window->pbDeleteAll->click();
+  EXPECT_EQ(dialogs->messages, (QStringList{s(kQuestion), s("kept")}));
+  EXPECT_EQ(sqlColumn(s("SELECT Name FROM Kin")), (QStringList{s("Anna"), s("Bert"), s("Cora")}));
+  EXPECT_EQ(grid().rowCount(), 3);
+}

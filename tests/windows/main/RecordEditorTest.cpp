@@ -115,6 +115,21 @@ TEST_F(RecordEditor, AFailedAddSaysWhyAndKeepsTheLineForCorrecting) {
   EXPECT_EQ(gridRow(2).mid(2), (QStringList{s("Dora"), QString(), QString(), s("Leeds")}));
 }
 
+// A trigger that writes elsewhere and then refuses the new record with FAIL
+// would keep both the record and its own write: the add keeps neither.
+TEST_F(RecordEditor, AnAddRefusedByATriggerKeepsNothingOfIt) {
+  openTreeWith(s(kKin) + s("CREATE TRIGGER KinAdded AFTER INSERT ON Kin BEGIN INSERT INTO Writes VALUES ('insert');"
+                           " SELECT RAISE(FAIL, 'no more kin'); END;"),
+               s("Kin"));
+  window->pbNewRecord->click();
+  type(2, s("Dora"));
+  window->pbAccept->click();
+  EXPECT_EQ(dialogs->messages, QStringList{s("no more kin")});
+  EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("2"));
+  EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Writes")), s("0"));
+  EXPECT_EQ(grid().rowCount(), 2);
+}
+
 TEST_F(RecordEditor, AFailedEditSaysWhyAndLeavesTheGridRowAsItWas) {
   openKin();
   editRow(1);
