@@ -27,6 +27,7 @@ struct TarnwickRun {
 // Building it may also make ready what the command needs (a fresh copy of
 // the tree, say); that part is not timed.
 struct ShellCommand {
+  std::string program = "sqlite3";  // another program only where the shell has no match (cp)
   std::vector<std::string> arguments;
   std::string outputFile;
   QString error;  // why the command could not be made ready
@@ -49,6 +50,8 @@ struct Operation {
   // Run once after both sides: an empty text when their results agree,
   // otherwise what differs. Null when there is nothing to compare.
   QString (*check)(const BenchContext& context) = nullptr;
+  // What the baseline is, when it is not the sqlite3 shell.
+  const char* baselineAbout = nullptr;
 };
 
 const std::vector<Operation>& operations();
@@ -68,3 +71,6 @@ QString importTildeCheck(const BenchContext& context);
 
 TarnwickRun verify(const BenchContext& context);
 ShellCommand verifyBaseline(const BenchContext& context);
+
+TarnwickRun safetyCopy(const BenchContext& context);
+ShellCommand safetyCopyBaseline(const BenchContext& context);

@@ -9,6 +9,7 @@
 
 #include "app/Dialogs.h"
 #include "app/MenuBar1.h"
+#include "app/SafetyCopies.h"
 #include "db/RootsMagicDatabase.h"
 
 #include <QObject>
@@ -32,6 +33,8 @@ public:
   QString stVersion;
   bool mShowSplash = true;
   QString mUnifuzzPath;
+  // The copy made before the first change of each session, and Restore.
+  SafetyCopies safetyCopies;
 
   Dialogs& dialogs() { return *dialogImpl; }
   void setDialogs(std::unique_ptr<Dialogs> dialogs);

@@ -9,6 +9,7 @@
 #include "windows/common/Accessibility.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
+#include "windows/common/SafetyCopyGate.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -147,6 +148,7 @@ void BatchImport::lbTableFile_FocusLost() { BatchPairing::focusLost(dragSourceRo
 
 void BatchImport::pbImport_Pressed() {
   if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;
+  if (!safetyCopyBeforeChange(this)) return;
   std::vector<BatchPairingRow> rows;
   for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = lbTableFile->topLevelItem(row);

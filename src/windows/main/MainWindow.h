@@ -171,6 +171,9 @@ public Q_SLOTS:
   void pbBatch_Pressed();
   // A module was chosen in the preferences: databases may be opened now.
   void UnifuzzModuleChosen();
+  // A safety copy was written into the open tree: everything shown is read
+  // afresh, and the note says so in the status bar.
+  void TreeRestored(const QString& note);
 
   // ---- Table list and schema (TableList.cpp) ------------------------------
   void lbTable_CellPressed(int row, int column);
@@ -195,6 +198,8 @@ private:
   void Event_Opening();
   void showOpenedDatabase();
   void clearAfterFailedOpen();
+  // The status bar says where the session's safety copy went.
+  void showSafetyCopyNote(const QString& copyPath);
   // Where a tab page's top-left corner lies in the frame's coordinates.
   QPoint pageOrigin() const;
   QWidget* frame = nullptr;

@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "db/DatabaseMethods.h"
+#include "windows/common/SafetyCopyGate.h"
 #include "windows/main/RecordGridModel.h"
 
 #include <QLabel>
@@ -18,6 +19,7 @@ void MainWindow::setUpRecordDeletion() {
 void MainWindow::pbDelete_Pressed() {
   const int row = selectedRecordRow();
   if (row < 0 || recordsTable.isEmpty()) return;
+  if (!safetyCopyBeforeChange(this)) return;
   RootsMagicDatabase& db = *app().rsqlDB;
   if (!db.deleteRecord(recordsTable, recordsModel->cellText(row, 0).toLongLong()) || !db.commit()) {
     app().dialogs().message(db.errorMessage());
@@ -36,6 +38,7 @@ void MainWindow::pbDeleteAll_Pressed() {
   // the grid could not show it and still holds the rows of the one before.
   if (CurrentTable.isEmpty()) return;
   if (!app().dialogs().confirm(QStringLiteral("Do you really want to delete all the records from this table?"))) return;
+  if (!safetyCopyBeforeChange(this)) return;
   RootsMagicDatabase& db = *app().rsqlDB;
   if (!db.sqlExecute(DatabaseMethods::rsSQL_DeleteAllRecords(CurrentTable)) || !db.commit()) {
     app().dialogs().message(db.errorMessage());

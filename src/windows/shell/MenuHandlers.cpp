@@ -19,6 +19,7 @@ void connectMenuHandlers(MenuBar1& menuBar) {
   onItem(menuBar, QStringLiteral("EditPreferences"), openPreferencesWindow);
   onItem(menuBar, QStringLiteral("ToolsCensusFix"), openCensusFixWindow);
   onItem(menuBar, QStringLiteral("ToolsNotesCleanup"), openNotesCleanupWindow);
+  onItem(menuBar, QStringLiteral("FileRestoreSafetyCopy"), openRestoreSafetyCopyWindow);
 }
 
 std::unique_ptr<PreferencesWindow> preparePreferencesWindow(QWidget* parent) {

@@ -1,6 +1,6 @@
 #pragma once
-// The menu commands that open windows: Preferences, Census Fix and Notes
-// Cleanup. They are connected here, above the app layer that builds the menu.
+// The menu commands that open windows: Preferences, Census Fix, Notes
+// Cleanup and Restore Safety Copy. They are connected here, above the app layer that builds the menu.
 
 #include <memory>
 
