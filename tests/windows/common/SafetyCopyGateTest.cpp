@@ -4,6 +4,7 @@
 
 #include "../main/DataTab.h"
 #include "windows/batch/BatchImport.h"
+#include "windows/batch/BatchList.h"
 #include "windows/tools/CensusFixWindow.h"
 
 #include <QDir>
@@ -104,7 +105,7 @@ void batchImport(SafetyCopyGate& t, int n) {
 
 void censusFix(SafetyCopyGate& t, int n) {
   CensusFixWindow census(t.window.get());
-  (n == 2 ? census.pbNote : census.pbRESI)->click();
+  census.findChild<QPushButton*>(n == 2 ? s("pbNote") : s("pbRESI"))->click();
 }
 
 class EveryWritePath : public SafetyCopyGate, public ::testing::WithParamInterface<WritePath> {};
