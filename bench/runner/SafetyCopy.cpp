@@ -32,7 +32,8 @@ TarnwickRun safetyCopy(const BenchContext& context) {
 ShellCommand safetyCopyBaseline(const BenchContext& context) {
   ShellCommand command;
   command.program = "cp";
-  const QString target = BenchFiles::freshFolder(context, kWork + QStringLiteral("/cp")) + QStringLiteral("/copy.rmtree");
+  const QString target =
+      BenchFiles::freshFolder(context, kWork + QStringLiteral("/cp")) + QStringLiteral("/copy.rmtree");
   command.arguments = {context.tree.toStdString(), target.toStdString()};
   return command;
 }

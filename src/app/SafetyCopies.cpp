@@ -70,8 +70,7 @@ bool writeIndex(const QString& folder, const std::vector<IndexEntry>& entries) {
 // The name for a copy: the plain one, or with " (2)", " (3)"... before the
 // extension when a copy of that second is there already.
 QString freeName(const QDir& folder, const QString& name) {
-  if (!QFileInfo::exists(folder.filePath(name)) && !QFileInfo::exists(folder.filePath(name + kUnfinished)))
-    return name;
+  if (!QFileInfo::exists(folder.filePath(name)) && !QFileInfo::exists(folder.filePath(name + kUnfinished))) return name;
   const QFileInfo parts(name);
   const QString base = parts.completeBaseName();
   const QString extension = parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix();
@@ -143,7 +142,8 @@ SafetyCopyResult SafetyCopies::makeCopy(RootsMagicDatabase& db, const QString& m
   if (!renamed.rename(finalPath)) {
     const QString reason = renamed.errorString();
     QFile::remove(unfinished);
-    return failed(QStringLiteral("The copy could not be named %1: %2").arg(QDir::toNativeSeparators(finalPath), reason));
+    return failed(
+        QStringLiteral("The copy could not be named %1: %2").arg(QDir::toNativeSeparators(finalPath), reason));
   }
   settledOpening = db.openingNumber();
   remember(finalPath, treePath, made);
@@ -159,9 +159,10 @@ void SafetyCopies::remember(const QString& copyPath, const QString& treePath, co
   std::vector<IndexEntry> entries = readIndex(copiesFolder);
   // Entries whose file has gone (deleted by hand) are dropped.
   const QDir folder(copiesFolder);
-  entries.erase(std::remove_if(entries.begin(), entries.end(),
-                               [&](const IndexEntry& entry) { return !QFileInfo::exists(folder.filePath(entry.file)); }),
-                entries.end());
+  entries.erase(
+      std::remove_if(entries.begin(), entries.end(),
+                     [&](const IndexEntry& entry) { return !QFileInfo::exists(folder.filePath(entry.file)); }),
+      entries.end());
   entries.push_back({QFileInfo(copyPath).fileName(), treeKey(treePath), made});
   writeIndex(copiesFolder, entries);
 }
@@ -205,6 +206,4 @@ QString SafetyCopies::problemsOf(const QString& copyPath, const QString& moduleP
   return copy.quickCheckProblems();
 }
 
-CopyOutcome SafetyCopies::restore(RootsMagicDatabase& db, const QString& copyPath) {
-  return db.restoreFrom(copyPath);
-}
+CopyOutcome SafetyCopies::restore(RootsMagicDatabase& db, const QString& copyPath) { return db.restoreFrom(copyPath); }

@@ -20,7 +20,8 @@ QString failureText(sqlite3* handle) {
   if (!handle) return QStringLiteral("out of memory");
   QString text = QString::fromUtf8(sqlite3_errmsg(handle));
   const int systemError = sqlite3_system_errno(handle);
-  if (systemError != 0) text += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError)) + QLatin1Char(')');
+  if (systemError != 0)
+    text += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError)) + QLatin1Char(')');
   return text;
 }
 
@@ -39,8 +40,7 @@ struct Connection {
 
 // Runs the backup to its end, waiting up to busyMs for locks held elsewhere.
 // Gives the step's final code: SQLITE_DONE when every page was copied.
-int runBackup(sqlite3_backup* backup, int pagesPerStep, int busyMs, const ProgressCallback& progress,
-              bool& cancelled) {
+int runBackup(sqlite3_backup* backup, int pagesPerStep, int busyMs, const ProgressCallback& progress, bool& cancelled) {
   int waited = 0;
   for (;;) {
     const int rc = sqlite3_backup_step(backup, pagesPerStep);
@@ -121,8 +121,8 @@ CopyOutcome RootsMagicDatabase::restoreFrom(const QString& source) {
     return outcome;
   }
   Connection copy;
-  if (sqlite3_open_v2(source.toUtf8().constData(), &copy.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(source.toUtf8().constData(), &copy.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     outcome.error = failureText(copy.handle);
     return outcome;
   }

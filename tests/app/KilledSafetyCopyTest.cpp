@@ -38,8 +38,9 @@ TEST(KilledSafetyCopy, LeavesTheTreeAsItWasAndNoCopyUnderAFinalName) {
   const QString tree = folder.file(s("family.rmtree"));
   {
     RootsMagicFixture fixture(tree);
-    fixture.exec(s("CREATE TABLE Rec (a TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                   "WHERE i < 6000) INSERT INTO Rec SELECT hex(zeroblob(2000)) FROM n;"));
+    fixture.exec(
+        s("CREATE TABLE Rec (a TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+          "WHERE i < 6000) INSERT INTO Rec SELECT hex(zeroblob(2000)) FROM n;"));
   }
   const QString backups = folder.file(s("Backups"));
   const QByteArray before = fileHash(tree);

@@ -82,7 +82,8 @@ TEST_F(SafetyCopyRefused, ABackupsFolderThatCannotBeWrittenAsksFirst) {
   const QString backups = folder.file(s("Backups"));
   ASSERT_TRUE(QDir().mkpath(backups));
   ReadOnlyFolder readOnly(backups);
-  if (readOnly.how.isEmpty()) GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.whyNot.toStdString();
+  if (readOnly.how.isEmpty())
+    GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.whyNot.toStdString();
   RecordProperty("ReadOnlyBy", readOnly.how.toStdString());
   application.safetyCopies.setFolder(readOnly.path);
   expectTheQuestionAndItsAnswers(readOnly.path, s("unable to open database file"));

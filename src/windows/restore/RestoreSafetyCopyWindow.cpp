@@ -71,15 +71,14 @@ void RestoreSafetyCopyWindow::showCopies() {
   lbCopies->clear();
   const QLocale locale;
   for (const SafetyCopy& copy : copies) {
-    auto* row = new QTreeWidgetItem(lbCopies, {dateText(copy.made), timeText(copy.made),
-                                               locale.formattedDataSize(copy.bytes)});
+    auto* row =
+        new QTreeWidgetItem(lbCopies, {dateText(copy.made), timeText(copy.made), locale.formattedDataSize(copy.bytes)});
     row->setToolTip(0, QDir::toNativeSeparators(copy.path));
   }
   stCopies->setText(copies.empty()
                         ? QStringLiteral("There are no safety copies of %1.").arg(QFileInfo(tree).fileName())
                         : QStringLiteral("Safety copies of %1, newest first, in %2")
-                              .arg(QFileInfo(tree).fileName(),
-                                   QDir::toNativeSeparators(app().safetyCopies.folder())));
+                              .arg(QFileInfo(tree).fileName(), QDir::toNativeSeparators(app().safetyCopies.folder())));
 }
 
 void RestoreSafetyCopyWindow::pbRestore_Pressed() {
@@ -113,14 +112,13 @@ void RestoreSafetyCopyWindow::pbRestore_Pressed() {
     outcome = SafetyCopies::restore(*app().rsqlDB, chosen.path);
   }
   if (!outcome.done()) {
-    app().dialogs().message(
-        QStringLiteral("The safety copy of %1 could not be restored; the tree is unchanged.\n%2").arg(when, outcome.error));
+    app().dialogs().message(QStringLiteral("The safety copy of %1 could not be restored; the tree is unchanged.\n%2")
+                                .arg(when, outcome.error));
     showCopies();
     return;
   }
   QString note = QStringLiteral("The tree was restored from the safety copy of %1.").arg(when);
-  if (!before.isEmpty())
-    note += QStringLiteral(" The tree as it was before: %1").arg(QDir::toNativeSeparators(before));
+  if (!before.isEmpty()) note += QStringLiteral(" The tree as it was before: %1").arg(QDir::toNativeSeparators(before));
   Q_EMIT restored(note);
   accept();
 }

@@ -79,7 +79,8 @@ TEST_F(RestoreSafetyCopy, ADamagedCopyIsRefusedAndTheTreeStaysAsItWas) {
     // Rec's first page made unreadable: the file still opens, its check fails.
     RootsMagicDatabase probe;
     ASSERT_TRUE(probe.connect(copy));
-    const qint64 page = probe.select(s("SELECT rootpage FROM sqlite_master WHERE name = 'Rec'")).rows.text(0, 0).toLongLong();
+    const qint64 page =
+        probe.select(s("SELECT rootpage FROM sqlite_master WHERE name = 'Rec'")).rows.text(0, 0).toLongLong();
     const qint64 pageSize = probe.select(s("PRAGMA page_size")).rows.text(0, 0).toLongLong();
     ASSERT_GT(page, 1);
     QFile file(copy);
