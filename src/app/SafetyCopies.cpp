@@ -131,6 +131,7 @@ SafetyCopyResult SafetyCopies::makeCopy(RootsMagicDatabase& db, const QString& m
     QFile::remove(unfinished);
     SafetyCopyResult result = failed(copy.error);
     result.result = copy.result;
+    result.busy = copy.busy;
     return result;
   }
   const QString problems = problemsOf(unfinished, modulePath);

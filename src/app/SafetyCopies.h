@@ -32,8 +32,9 @@ struct SafetyCopy {
 
 struct SafetyCopyResult {
   CopyOutcome::Result result = CopyOutcome::Result::Failed;
-  QString path;   // the copy, when made
-  QString error;  // why not, when failed
+  QString path;       // the copy, when made
+  QString error;      // why not, when failed
+  bool busy = false;  // failed only because another program held the tree locked
   bool made() const { return result == CopyOutcome::Result::Done; }
   bool cancelled() const { return result == CopyOutcome::Result::Cancelled; }
 };

@@ -25,7 +25,7 @@ QString failureText(sqlite3* handle) {
   return text;
 }
 
-bool busy(int rc) {
+bool isBusy(int rc) {
   const int primary = rc & 0xFF;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
@@ -45,7 +45,7 @@ int runBackup(sqlite3_backup* backup, int pagesPerStep, int busyMs, const Progre
   for (;;) {
     const int rc = sqlite3_backup_step(backup, pagesPerStep);
     if (rc == SQLITE_DONE) return rc;
-    if (busy(rc)) {
+    if (isBusy(rc)) {
       if (waited >= busyMs) return rc;
       sqlite3_sleep(kBusyPauseMs);
       waited += kBusyPauseMs;
@@ -94,6 +94,7 @@ CopyOutcome RootsMagicDatabase::copyTo(const QString& target, const ProgressCall
   }
   if (rc != SQLITE_DONE) {
     outcome.error = failureText(copy.handle);
+    outcome.busy = isBusy(rc);
     return outcome;
   }
   const int closed = sqlite3_close(copy.handle);
@@ -137,6 +138,7 @@ CopyOutcome RootsMagicDatabase::restoreFrom(const QString& source) {
   sqlite3_backup_finish(backup);
   if (rc != SQLITE_DONE) {
     outcome.error = failureText(db);
+    outcome.busy = isBusy(rc);
     remember(true, outcome.error);
     return outcome;
   }

@@ -7,7 +7,8 @@
 struct CopyOutcome {
   enum class Result { Done, Cancelled, Failed };
   Result result = Result::Failed;
-  QString error;  // why it failed: the database's message and the system's reason
+  QString error;      // why it failed: the database's message and the system's reason
+  bool busy = false;  // it failed only because another program held a lock on a file
 
   bool done() const { return result == Result::Done; }
   bool cancelled() const { return result == Result::Cancelled; }

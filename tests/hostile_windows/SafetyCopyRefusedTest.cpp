@@ -102,3 +102,24 @@ TEST_F(SafetyCopyRefused, ADiskThatFillsUpAsksFirstAndLeavesNoHalfCopy) {
     ASSERT_TRUE(full->active());
   });
 }
+
+TEST_F(SafetyCopyRefused, ATreeLockedByAnotherProgramIsCopiedAtTheNextChange) {
+  const QString backups = folder.file(s("Backups"));
+  application.safetyCopies.setFolder(backups);
+  {
+    LockHolder other(folder.file(s("family.rmtree")), "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(other.held());
+    dialogs->answerYes();
+    const QStringList shown = deleteAll();
+    ASSERT_EQ(shown.size(), 3) << shown.join(s(" | ")).toStdString();
+    EXPECT_TRUE(shown[1].startsWith(kAsked + s("database is locked"))) << shown[1].toStdString();
+    EXPECT_EQ(shown[2], s("database is locked"));  // the change itself could not be made either
+  }
+  EXPECT_EQ(rowCount(), s("3"));
+  EXPECT_EQ(copiesIn(backups), QStringList());
+  // The lock has gone: this change is copied first.
+  EXPECT_EQ(deleteAll().size(), 1);
+  EXPECT_EQ(rowCount(), s("0"));
+  EXPECT_EQ(copiesIn(backups).filter(s(".rmtree")).size(), 1);
+  EXPECT_EQ(dialogs->unexpected, 0);
+}

@@ -19,7 +19,8 @@ bool safetyCopyNow(QWidget* parent, QString* madePath) {
                                                "changing it.\n%1\n\nChange the tree without a safety copy?")
                                     .arg(made.error)))
     return false;
-  copies.goOnWithoutCopy(db);
+  // A lock another program holds passes; the next change tries the copy again.
+  if (!made.busy) copies.goOnWithoutCopy(db);
   return true;
 }
 
