@@ -7,7 +7,7 @@
 //   tarnwick_bench baseline OPERATION TREE   the sqlite3 shell doing the same (or an in-process baseline)
 //   tarnwick_bench check OPERATION TREE      after both: do their results agree
 //
-// Prints "RESULT seconds=<s> cpu_seconds=<c> peak_rss_mb=<m>", "INFO key=value", "GOALS ..."
+// Prints "RESULT seconds=<s> cpu_seconds=<c> peak_rss_mb=<m>", "INFO key=value", "GOALS ...", "ABOUT ..."
 // and "CHECK ..." lines.
 
 #include "Measure.h"
@@ -32,6 +32,7 @@ int printGoals(const Operation& operation) {
   std::printf("GOALS ratio=%.2f extra_s=%.3f peak_rss_mb=%.0f count_output=%d baseline=%s check=%d\n",
               operation.goals.ratio, operation.goals.extraSeconds, operation.goals.peakRssMb,
               operation.goals.countOutput ? 1 : 0, baseline, operation.check ? 1 : 0);
+  if (operation.baselineAbout) std::printf("ABOUT %s\n", operation.baselineAbout);
   return 0;
 }
 
@@ -60,11 +61,11 @@ int runBaseline(const Operation& operation, const BenchContext& context) {
     std::fprintf(stderr, "%s: %s\n", operation.name, shell.error.toUtf8().constData());
     return 1;
   }
-  std::vector<std::string> command{"sqlite3"};
+  std::vector<std::string> command{shell.program};
   for (const std::string& argument : shell.arguments) command.push_back(argument);
   const ChildRun timed = runChild(command, shell.outputFile);
   if (!timed.ok) {
-    std::fprintf(stderr, "the sqlite3 shell failed for %s\n", operation.name);
+    std::fprintf(stderr, "%s failed for %s\n", shell.program.c_str(), operation.name);
     return 1;
   }
   std::printf("RESULT seconds=%.3f cpu_seconds=%.3f peak_rss_mb=%.1f\n", timed.seconds, timed.cpuSeconds,

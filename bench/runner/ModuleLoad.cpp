@@ -29,8 +29,4 @@ TarnwickRun timeModuleLoad(const BenchContext& context, const QString& path) {
 
 TarnwickRun moduleLoad(const BenchContext& context) { return timeModuleLoad(context, context.tree); }
 
-TarnwickRun moduleLoadEmpty(const BenchContext& context) {
-  TarnwickRun run = timeModuleLoad(context, QStringLiteral(":memory:"));
-  run.info << QStringLiteral("baseline=loading the module into an empty connection (in memory)");
-  return run;
-}
+TarnwickRun moduleLoadEmpty(const BenchContext& context) { return timeModuleLoad(context, QStringLiteral(":memory:")); }

@@ -9,7 +9,10 @@ const std::vector<Operation>& operations() {
       {"export_xml", exportXml, nullptr, Goals{3.0, 150, false}, "export_tab"},
       {"import_tilde", importTilde, importTildeBaseline, Goals{1.5}, nullptr, importTildeCheck},
       {"verify", verify, verifyBaseline, Goals{1.2}},
-      {"module_load", moduleLoad, nullptr, Goals{0, 0, false, 0.05}, nullptr, nullptr, moduleLoadEmpty},
+      {"safety_copy", safetyCopy, safetyCopyBaseline, Goals{1.5}, nullptr, nullptr,
+       "cp of the tree's file, the tree in the page cache"},
+      {"module_load", moduleLoad, nullptr, Goals{0, 0, false, 0.05}, nullptr, nullptr,
+       "loading the module into an empty connection (in memory)", moduleLoadEmpty},
   };
   return all;
 }

@@ -27,6 +27,7 @@ struct TarnwickRun {
 // Building it may also make ready what the command needs (a fresh copy of
 // the tree, say); that part is not timed.
 struct ShellCommand {
+  std::string program = "sqlite3";  // another program only where the shell has no match (cp)
   std::vector<std::string> arguments;
   std::string outputFile;
   QString error;  // why the command could not be made ready
@@ -50,6 +51,8 @@ struct Operation {
   // Run once after both sides: an empty text when their results agree,
   // otherwise what differs. Null when there is nothing to compare.
   QString (*check)(const BenchContext& context) = nullptr;
+  // What the baseline is, when it is not the sqlite3 shell.
+  const char* baselineAbout = nullptr;
   // A baseline run in this process instead of the shell; null for none.
   TarnwickRun (*inProcessBaseline)(const BenchContext& context) = nullptr;
 };
@@ -79,3 +82,6 @@ TarnwickRun moduleLoadEmpty(const BenchContext& context);
 
 TarnwickRun verify(const BenchContext& context);
 ShellCommand verifyBaseline(const BenchContext& context);
+
+TarnwickRun safetyCopy(const BenchContext& context);
+ShellCommand safetyCopyBaseline(const BenchContext& context);

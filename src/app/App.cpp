@@ -99,7 +99,8 @@ MenuBar1* App::installMenuBar() {
 
 void App::setToolsItemsEnabled(bool enabled) {
   if (!menuBarObject) return;
-  for (const char* name : {"ToolsCensusFix", "ToolsNotesCleanup"}) {
+  // Everything here works on the open tree.
+  for (const char* name : {"ToolsCensusFix", "ToolsNotesCleanup", "FileRestoreSafetyCopy"}) {
     if (QAction* item = menuBarObject->item(QString::fromLatin1(name))) item->setEnabled(enabled);
   }
 }

@@ -10,6 +10,7 @@
 #include "app/Dialogs.h"
 #include "app/MenuBar1.h"
 #include "app/Version.h"
+#include "app/SafetyCopies.h"
 #include "db/RootsMagicDatabase.h"
 
 #include <QMap>
@@ -46,6 +47,8 @@ public:
   // Remembers the folder of a chosen file, or a chosen folder itself.
   void rememberFolder(FolderKind kind, const QString& chosenPath);
   static QString folderKindKey(FolderKind kind);
+  // The copy made before the first change of each session, and Restore.
+  SafetyCopies safetyCopies;
 
   Dialogs& dialogs() { return *dialogImpl; }
   void setDialogs(std::unique_ptr<Dialogs> dialogs);

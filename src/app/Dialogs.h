@@ -19,6 +19,8 @@ public:
   virtual void message(const QString& text) = 0;
   // A caution box with OK (the default) and Cancel; true only for OK.
   virtual bool confirm(const QString& text) = 0;
+  // A question with Yes and No, No the default; true only for Yes.
+  virtual bool askYesNo(const QString& text) = 0;
   // The chosen path, or an empty text when the user cancelled.
   virtual QString openFile(const FileDialogRequest& request) = 0;
   virtual QString saveFile(const FileDialogRequest& request) = 0;

@@ -59,6 +59,10 @@ QAction* MenuBar1::item(const QString& name) const { return findChild<QAction*>(
 
 void MenuBar1::buildFileMenu() {
   QMenu* file = addNamedMenu(this, QStringLiteral("FileMenu"), QStringLiteral("&File"));
+  // Works on the open tree; opening one enables it.
+  addNamedItem(file, QStringLiteral("FileRestoreSafetyCopy"), QStringLiteral("Restore Safety Copy\u2026"))
+      ->setEnabled(false);
+  addNamedSeparator(file, QStringLiteral("FileSeparator"));
   QAction* quit = addNamedItem(file, QStringLiteral("FileQuit"), QStringLiteral("&Quit"), QKeySequence::Quit);
   quit->setMenuRole(QAction::QuitRole);
   // The ordinary way out: the event loop ends and App's closing step saves the preferences.

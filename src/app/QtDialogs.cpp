@@ -60,6 +60,14 @@ bool QtDialogs::confirm(const QString& text) {
   return box.exec() == QMessageBox::Ok;
 }
 
+bool QtDialogs::askYesNo(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+                  QMessageBox::Yes | QMessageBox::No, dialogParent());
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 QString QtDialogs::openFile(const FileDialogRequest& request) {
   return runFileDialog(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
 }

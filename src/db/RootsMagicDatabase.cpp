@@ -11,6 +11,7 @@ using DatabaseMethods::quoteIdentifier;
 
 namespace {
 int busyTimeoutMs = 5000;
+quint64 openings = 0;
 }
 
 void RootsMagicDatabase::setDefaultBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
@@ -63,6 +64,7 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
     return false;
   }
   db = handle;
+  opening = ++openings;
   remember(false, QString());
   return true;
 }

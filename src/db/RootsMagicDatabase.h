@@ -8,6 +8,8 @@
 //   if (!db.connect(path)) show(db.errorMessage());
 //   db.loadModule(modulePath);  db.GetDatabaseVersion("rmtree");
 
+#include "db/DatabaseCopy.h"
+#include "db/Progress.h"
 #include "db/RowSet.h"
 #include "db/Statement.h"
 
@@ -41,6 +43,9 @@ public:
   bool connectInMemory();
   bool isConnected() const { return db != nullptr; }
   QString databaseFile() const { return file; }
+  // Tells this opening of a tree from every other in this run (a reopening
+  // of the same file included); 0 until a connect succeeded.
+  quint64 openingNumber() const { return opening; }
   // True when the last connect failed only because another program holds a
   // lock on the file, not because the file is no database.
   bool lockedByAnotherProgram() const { return lockedOut; }
@@ -97,6 +102,17 @@ public:
   bool inTransaction() const;
   void rollback();  // leaves error() and errorMessage() as they were
 
+  // Copies the whole tree, as one consistent state even while another program
+  // writes to it, into a new file at target (whatever is there is replaced).
+  // The progress callback gets pages copied and pages in all; returning false
+  // stops the copy and leaves target unfinished for the caller to remove.
+  CopyOutcome copyTo(const QString& target, const ProgressCallback& progress = {});
+  // Replaces the open tree with the tree in the file source, in one
+  // transaction: an interruption leaves the tree as it was or as the copy.
+  CopyOutcome restoreFrom(const QString& source);
+  // PRAGMA quick_check: empty when the tree passes, otherwise what it found.
+  QString quickCheckProblems();
+
 private:
   // Runs an UPDATE or DELETE meant for one record; one that would change
   // none or several changes nothing and fails.
@@ -111,6 +127,7 @@ private:
   bool lastFailed = false;
   QString lastError;
   bool lockedOut = false;
+  quint64 opening = 0;
 };
 
 // Opens a transaction and rolls it back unless commit() succeeded.

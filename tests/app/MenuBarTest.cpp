@@ -34,7 +34,11 @@ struct Menu {
 
 TEST(MenuBar1, HasEveryMenuAndItemInOrderWithCaptionsAndShortcuts) {
   const std::vector<Menu> expected{
-      {"FileMenu", "&File", {{"FileQuit", "&Quit", QKeySequence::Quit}}},
+      {"FileMenu",
+       "&File",
+       {{"FileRestoreSafetyCopy", "Restore Safety Copy\u2026", {}},
+        {"FileSeparator", "-", {}},
+        {"FileQuit", "&Quit", QKeySequence::Quit}}},
       {"EditMenu",
        "&Edit",
        {{"EditUndo", "&Undo", QKeySequence::Undo},
@@ -89,11 +93,13 @@ TEST(MenuBar1, ToolsWaitForADatabaseAndAboutIsAlwaysThere) {
   application.Opening();
   EXPECT_FALSE(bar->item(s("ToolsCensusFix"))->isEnabled());
   EXPECT_FALSE(bar->item(s("ToolsNotesCleanup"))->isEnabled());
+  EXPECT_FALSE(bar->item(s("FileRestoreSafetyCopy"))->isEnabled());
   EXPECT_TRUE(bar->item(s("HelpAbout"))->isEnabled());
   EXPECT_TRUE(bar->item(s("EditPreferences"))->isEnabled());
   application.setToolsItemsEnabled(true);
   EXPECT_TRUE(bar->item(s("ToolsCensusFix"))->isEnabled());
   EXPECT_TRUE(bar->item(s("ToolsNotesCleanup"))->isEnabled());
+  EXPECT_TRUE(bar->item(s("FileRestoreSafetyCopy"))->isEnabled());
 }
 
 namespace {

@@ -94,12 +94,17 @@ TEST_P(HeldWhileWorking, CensusFixAndImportReportTheLockAndChangeNothing) {
     enabledAfter = fix->isEnabled();
     modal->close();
   });
+  // Not even the safety copy can read the tree under an exclusive lock: the
+  // user is asked whether to go on without one.
+  if (GetParam() == Hold::ExclusiveWrite) dialogs->answerYes();
   menuItem("ToolsCensusFix")->trigger();
   EXPECT_EQ(captionBefore, s("Fix 2"));
   if (GetParam() == Hold::ExclusiveWrite) {
     // Not even counting is possible now: nothing is offered.
     EXPECT_EQ(dialogs->messages,
-              (QStringList{s("database is locked"), s("The census facts cannot be counted:\ndatabase is locked")}));
+              (QStringList{s("Tarnwick could not make a safety copy of the tree before changing it.\n"
+                             "database is locked\n\nChange the tree without a safety copy?"),
+                           s("database is locked"), s("The census facts cannot be counted:\ndatabase is locked")}));
     EXPECT_FALSE(enabledAfter);
   } else {
     EXPECT_EQ(dialogs->messages, QStringList{s("database is locked")});

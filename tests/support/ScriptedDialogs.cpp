@@ -16,6 +16,18 @@ bool ScriptedDialogs::confirm(const QString& text) {
   return answer;
 }
 
+bool ScriptedDialogs::askYesNo(const QString& text) {
+  messages << text;
+  if (yesNoAnswers.empty()) {
+    ++unexpected;
+    ADD_FAILURE() << "unexpected yes/no question: " << text.toStdString();
+    return false;
+  }
+  const bool answer = yesNoAnswers.front();
+  yesNoAnswers.pop_front();
+  return answer;
+}
+
 QString ScriptedDialogs::nextPath(const FileDialogRequest& request) {
   requests.push_back(request);
   if (replies.empty()) {

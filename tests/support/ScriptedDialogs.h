@@ -17,13 +17,16 @@ public:
   void answerCancel() { replies.push_back(QString()); }
   void answerOk() { confirmations.push_back(true); }
   void answerCancelConfirm() { confirmations.push_back(false); }
+  void answerYes() { yesNoAnswers.push_back(true); }
+  void answerNo() { yesNoAnswers.push_back(false); }
 
-  QStringList messages;                    // every message() and confirm() text, in order
+  QStringList messages;                    // every message(), confirm() and askYesNo() text, in order
   std::vector<FileDialogRequest> requests;  // every file or folder dialog shown
   int unexpected = 0;                      // dialogs asked with no reply prepared
 
   void message(const QString& text) override;
   bool confirm(const QString& text) override;
+  bool askYesNo(const QString& text) override;
   QString openFile(const FileDialogRequest& request) override;
   QString saveFile(const FileDialogRequest& request) override;
   QString chooseFolder(const FileDialogRequest& request) override;
@@ -32,4 +35,5 @@ private:
   QString nextPath(const FileDialogRequest& request);
   std::deque<QString> replies;
   std::deque<bool> confirmations;
+  std::deque<bool> yesNoAnswers;
 };

@@ -76,6 +76,10 @@ public:
     fail(QStringLiteral("unexpected question: ") + text);
     return false;
   }
+  bool askYesNo(const QString& text) override {
+    fail(QStringLiteral("unexpected question: ") + text);
+    return false;
+  }
   QString openFile(const FileDialogRequest& request) override {
     if (request.title == QLatin1String("Select a Unifuzz Module")) return module;
     if (request.title == QLatin1String("Select a RootsMagic file")) return tree;

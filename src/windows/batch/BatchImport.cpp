@@ -9,6 +9,7 @@
 #include "windows/common/Accessibility.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
+#include "windows/common/SafetyCopyGate.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -199,6 +200,7 @@ bool BatchImport::lbList_KeyDown(int key, bool inTableList) {
 
 void BatchImport::pbImport_Pressed() {
   if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;
+  if (!safetyCopyBeforeChange(this)) return;
   std::vector<BatchPairingRow> rows;
   QStringList pairedTables;
   for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) {

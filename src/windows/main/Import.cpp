@@ -8,6 +8,7 @@
 #include "textfiles/ImportMapping.h"
 #include "textfiles/ImportMessages.h"
 #include "windows/common/LongWork.h"
+#include "windows/common/SafetyCopyGate.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -41,6 +42,7 @@ void MainWindow::pbDoImport_Pressed() {
     app().dialogs().message(ImportMessages::lostLink());
     return;
   }
+  if (!safetyCopyBeforeChange(this)) return;
 
   ImportOutcome done;
   {

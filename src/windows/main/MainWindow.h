@@ -227,6 +227,9 @@ public Q_SLOTS:
   // Other windows changed the records of these tables: their counts, and the
   // grid when it shows one of them, are read again.
   void tablesChanged(const QStringList& tables);
+  // A safety copy was written into the open tree: everything shown is read
+  // afresh, and the note says so in the status bar.
+  void TreeRestored(const QString& note);
 
   // ---- Table list and schema (TableList.cpp) ------------------------------
   void lbTable_CellPressed(int row, int column);
@@ -251,6 +254,8 @@ private:
   void Event_Opening();
   void showOpenedDatabase();
   void clearAfterFailedOpen();
+  // The status bar says where the session's safety copy went.
+  void showSafetyCopyNote(const QString& copyPath);
   // Where a tab page's top-left corner lies in the frame's coordinates.
   QPoint pageOrigin() const;
   QWidget* frame = nullptr;

@@ -10,12 +10,14 @@
 #include "windows/shell/ToolWindows.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -122,8 +124,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   tiReorder->setSingleShot(true);
   setUpFieldLists();
 
+  statusBar()->setObjectName(QStringLiteral("statusBar"));
+  connect(&app().safetyCopies, &SafetyCopies::copied, this, &MainWindow::showSafetyCopyNote);
+
   const QWidget* bar = menuWidget();
-  resize(kFrameSize.width(), kFrameSize.height() + (bar ? bar->sizeHint().height() : 0));
+  resize(kFrameSize.width(),
+         kFrameSize.height() + (bar ? bar->sizeHint().height() : 0) + statusBar()->sizeHint().height());
 
   Event_Opening();
 
@@ -338,6 +344,7 @@ void MainWindow::openTree(const QString& path) {
 }
 
 void MainWindow::showOpenedDatabase() {
+  statusBar()->clearMessage();
   stDatabaseName->setText(QFileInfo(app().rsqlDB->databaseFile()).fileName() + QStringLiteral(" Version ") +
                           versionText(app().rmVersion) + QStringLiteral(" St Version ") + app().stVersion);
   forgetRecords();
@@ -349,6 +356,17 @@ void MainWindow::showOpenedDatabase() {
   DisplayAllFieldNames();
   pbVerify->setEnabled(true);
   app().setToolsItemsEnabled(true);
+}
+
+void MainWindow::TreeRestored(const QString& note) {
+  showOpenedDatabase();
+  statusBar()->showMessage(note);
+}
+
+void MainWindow::showSafetyCopyNote(const QString& copyPath) {
+  // Said once, where it stays in sight without a box to dismiss.
+  statusBar()->showMessage(QStringLiteral("A safety copy of the tree was made before changing it: %1")
+                               .arg(QDir::toNativeSeparators(copyPath)));
 }
 
 void MainWindow::clearAfterFailedOpen() {

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "db/DatabaseMethods.h"
 #include "windows/common/RowStripes.h"
+#include "windows/common/SafetyCopyGate.h"
 #include "windows/main/RecordGridModel.h"
 
 #include <QGroupBox>
@@ -188,6 +189,7 @@ bool MainWindow::acceptEdit(const QStringList& texts) {
     if (texts[k] != loadedRow.value(k)) changes.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
   }
   if (changes.empty()) return true;
+  if (!safetyCopyBeforeChange(this)) return false;
   RootsMagicDatabase& db = *app().rsqlDB;
   const qint64 rowid = texts.first().toLongLong();
   if (!db.updateRecord(recordsTable, rowid, changes) || !db.commit()) {
@@ -213,6 +215,7 @@ bool MainWindow::acceptAdd(const QStringList& texts) {
     if (recordsGenerated.value(k - 1)) continue;
     if (!texts[k].isEmpty()) values.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
   }
+  if (!safetyCopyBeforeChange(this)) return false;
   RootsMagicDatabase& db = *app().rsqlDB;
   if (!db.insertRecord(recordsTable, values)) {
     app().dialogs().message(db.errorMessage());

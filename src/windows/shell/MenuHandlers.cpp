@@ -1,6 +1,7 @@
 #include "windows/shell/MenuHandlers.h"
 
 #include "app/App.h"
+#include "app/ModulePath.h"
 #include "app/MenuBar1.h"
 #include "windows/main/MainWindow.h"
 #include "windows/shell/PreferencesWindow.h"
@@ -21,15 +22,18 @@ void connectMenuHandlers(MenuBar1& menuBar) {
   onItem(menuBar, QStringLiteral("EditPreferences"), openPreferencesWindow);
   onItem(menuBar, QStringLiteral("ToolsCensusFix"), openCensusFixWindow);
   onItem(menuBar, QStringLiteral("ToolsNotesCleanup"), openNotesCleanupWindow);
+  onItem(menuBar, QStringLiteral("FileRestoreSafetyCopy"), openRestoreSafetyCopyWindow);
   onItem(menuBar, QStringLiteral("HelpAbout"), [](QWidget*) { app().dialogs().message(aboutText(app())); });
 }
 
 QString aboutText(const App& application) {
   const QString version =
       QStringLiteral("%1.%2.%3").arg(App::kMajorVersion).arg(App::kMinorVersion).arg(App::kPatchVersion);
-  const QString module = application.mUnifuzzPath.isEmpty()
-                             ? QStringLiteral("none chosen (Edit > Preferences..., \"Unifuzz Path\")")
-                             : QDir::toNativeSeparators(application.mUnifuzzPath);
+  const QString effective = effectiveModulePath(application.mUnifuzzPath);
+  const QString module =
+      effective.isEmpty() ? QStringLiteral("none chosen (Edit > Preferences..., \"Unifuzz Path\")")
+      : application.mUnifuzzPath.isEmpty() ? QDir::toNativeSeparators(effective) + QStringLiteral(" (Tarnwick's own)")
+                                           : QDir::toNativeSeparators(effective);
   return QStringLiteral(
              "Tarnwick %1\n"
              "Looks underneath RootsMagic trees: every table and record, exports, imports, checks.\n"

@@ -2,6 +2,7 @@
 
 #include "windows/batch/BatchImport.h"
 #include "windows/main/MainWindow.h"
+#include "windows/restore/RestoreSafetyCopyWindow.h"
 #include "windows/tools/CensusFixWindow.h"
 #include "windows/tools/NotesCleanupWindow.h"
 #include "windows/verify/VerifyWindow.h"
@@ -61,3 +62,14 @@ void openBatchImportWindow(QWidget* parent) {
   window->raise();
   window->activateWindow();
 }
+
+std::unique_ptr<RestoreSafetyCopyWindow> prepareRestoreSafetyCopyWindow(QWidget* parent) {
+  auto window = std::make_unique<RestoreSafetyCopyWindow>(parent);
+  for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+    if (auto* mainWindow = qobject_cast<MainWindow*>(topLevel))
+      QObject::connect(window.get(), &RestoreSafetyCopyWindow::restored, mainWindow, &MainWindow::TreeRestored);
+  }
+  return window;
+}
+
+void openRestoreSafetyCopyWindow(QWidget* parent) { prepareRestoreSafetyCopyWindow(parent)->exec(); }

@@ -2,7 +2,10 @@
 // The windows opened from the menu bar and the main window's buttons that
 // live in other parts of the program, reached through one function each.
 
+#include <memory>
+
 class QWidget;
+class RestoreSafetyCopyWindow;
 
 // Census Fix, shown modally (Tools menu).
 void openCensusFixWindow(QWidget* parent);
@@ -12,3 +15,7 @@ void openNotesCleanupWindow(QWidget* parent);
 void openVerifyWindow(QWidget* parent);
 // The one batch import window, modeless; brought to the front when already open.
 void openBatchImportWindow(QWidget* parent);
+// Restore Safety Copy (File menu), whose restore has the main window show
+// the tree afresh; the open function shows it modally.
+std::unique_ptr<RestoreSafetyCopyWindow> prepareRestoreSafetyCopyWindow(QWidget* parent);
+void openRestoreSafetyCopyWindow(QWidget* parent);

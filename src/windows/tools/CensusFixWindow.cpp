@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "windows/common/Accessibility.h"
+#include "windows/common/SafetyCopyGate.h"
 #include "windows/common/WaitCursor.h"
 #include "tools/CensusFix.h"
 
@@ -83,6 +84,7 @@ void CensusFixWindow::SetButtons() {
 }
 
 void CensusFixWindow::pbRESI_Pressed() {
+  if (!safetyCopyBeforeChange(this)) return;
   QStringList errors;
   {
     WaitCursor wait;
@@ -94,6 +96,7 @@ void CensusFixWindow::pbRESI_Pressed() {
 }
 
 void CensusFixWindow::pbNote_Pressed() {
+  if (!safetyCopyBeforeChange(this)) return;
   QStringList errors;
   {
     WaitCursor wait;

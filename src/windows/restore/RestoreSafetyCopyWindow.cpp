@@ -1,0 +1,124 @@
+#include "windows/restore/RestoreSafetyCopyWindow.h"
+
+#include "app/App.h"
+#include "app/OpenDatabase.h"
+#include "windows/common/Accessibility.h"
+#include "windows/common/RowStripes.h"
+#include "windows/common/SafetyCopyGate.h"
+#include "windows/common/WaitCursor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString dateText(const QDateTime& made) { return made.toString(QStringLiteral("yyyy-MM-dd")); }
+QString timeText(const QDateTime& made) { return made.toString(QStringLiteral("hh:mm:ss")); }
+}  // namespace
+
+RestoreSafetyCopyWindow::RestoreSafetyCopyWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("RestoreSafetyCopyWindow"));
+  setWindowTitle(QStringLiteral("Restore Safety Copy"));
+  resize(520, 360);
+
+  stCopies = new QLabel(this);
+  stCopies->setObjectName(QStringLiteral("stCopies"));
+  stCopies->setWordWrap(true);
+  lbCopies = new QTreeWidget(this);
+  lbCopies->setObjectName(QStringLiteral("lbCopies"));
+  lbCopies->setRootIsDecorated(false);
+  lbCopies->setSelectionMode(QAbstractItemView::SingleSelection);
+  lbCopies->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lbCopies->setColumnCount(3);
+  lbCopies->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Size")});
+  lbCopies->header()->setSectionResizeMode(QHeaderView::Stretch);
+  applyRowStripes(lbCopies);
+  pbRestore = new QPushButton(QStringLiteral("Restore"), this);
+  pbRestore->setObjectName(QStringLiteral("pbRestore"));
+  pbRestore->setAutoDefault(false);
+  pbRestore->setEnabled(false);
+  pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  pbCancel->setObjectName(QStringLiteral("pbCancel"));
+  pbCancel->setAutoDefault(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(pbCancel);
+  buttons->addWidget(pbRestore);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(stCopies);
+  layout->addWidget(lbCopies);
+  layout->addLayout(buttons);
+
+  connect(lbCopies, &QTreeWidget::itemSelectionChanged, this,
+          [this] { pbRestore->setEnabled(!lbCopies->selectedItems().isEmpty()); });
+  connect(pbRestore, &QPushButton::clicked, this, &RestoreSafetyCopyWindow::pbRestore_Pressed);
+  connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
+  nameForAccessibility(this);
+
+  showCopies();
+}
+
+void RestoreSafetyCopyWindow::showCopies() {
+  const QString tree = app().rsqlDB->databaseFile();
+  copies = app().safetyCopies.copiesOf(tree);
+  lbCopies->clear();
+  const QLocale locale;
+  for (const SafetyCopy& copy : copies) {
+    auto* row =
+        new QTreeWidgetItem(lbCopies, {dateText(copy.made), timeText(copy.made), locale.formattedDataSize(copy.bytes)});
+    row->setToolTip(0, QDir::toNativeSeparators(copy.path));
+  }
+  stCopies->setText(copies.empty()
+                        ? QStringLiteral("There are no safety copies of %1.").arg(QFileInfo(tree).fileName())
+                        : QStringLiteral("Safety copies of %1, newest first, in %2")
+                              .arg(QFileInfo(tree).fileName(), QDir::toNativeSeparators(app().safetyCopies.folder())));
+}
+
+void RestoreSafetyCopyWindow::pbRestore_Pressed() {
+  const QList<QTreeWidgetItem*> selected = lbCopies->selectedItems();
+  if (selected.isEmpty()) return;
+  const int row = lbCopies->indexOfTopLevelItem(selected.first());
+  if (row < 0 || size_t(row) >= copies.size()) return;
+  const SafetyCopy chosen = copies[size_t(row)];
+  const QString when = dateText(chosen.made) + QLatin1Char(' ') + timeText(chosen.made);
+  if (!app().dialogs().confirm(QStringLiteral("Restore the safety copy of %1? Every change to the tree since then "
+                                              "is undone. A safety copy of the tree as it is now is made first.")
+                                   .arg(when)))
+    return;
+
+  QString problems;
+  {
+    WaitCursor wait;
+    problems = SafetyCopies::problemsOf(chosen.path, modulePathForLoading(app().mUnifuzzPath));
+  }
+  if (!problems.isEmpty()) {
+    app().dialogs().message(
+        QStringLiteral("The safety copy of %1 cannot be restored; the tree is unchanged.\n%2").arg(when, problems));
+    return;
+  }
+  QString before;
+  if (!safetyCopyNow(this, &before)) return;
+
+  CopyOutcome outcome;
+  {
+    WaitCursor wait;
+    outcome = SafetyCopies::restore(*app().rsqlDB, chosen.path);
+  }
+  if (!outcome.done()) {
+    app().dialogs().message(QStringLiteral("The safety copy of %1 could not be restored; the tree is unchanged.\n%2")
+                                .arg(when, outcome.error));
+    showCopies();
+    return;
+  }
+  QString note = QStringLiteral("The tree was restored from the safety copy of %1.").arg(when);
+  if (!before.isEmpty()) note += QStringLiteral(" The tree as it was before: %1").arg(QDir::toNativeSeparators(before));
+  Q_EMIT restored(note);
+  accept();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// File > Restore Safety Copy…: the safety copies of the open tree, newest
+// first, with the date, time and size of each. Restore asks first, refuses a
+// copy that fails SQLite's check, makes a safety copy of the tree as it is,
+// then writes the chosen copy into the tree and closes; restored() tells the
+// main window to show the tree afresh.
+
+#include "app/SafetyCopies.h"
+
+#include <QDialog>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+class RestoreSafetyCopyWindow : public QDialog {
+  Q_OBJECT
+public:
+  explicit RestoreSafetyCopyWindow(QWidget* parent = nullptr);
+
+  QLabel* stCopies = nullptr;
+  QTreeWidget* lbCopies = nullptr;
+  QPushButton* pbRestore = nullptr;
+  QPushButton* pbCancel = nullptr;
+
+  void pbRestore_Pressed();
+
+Q_SIGNALS:
+  // The tree now holds the copy; note says which, for the status bar.
+  void restored(const QString& note);
+
+private:
+  void showCopies();
+  std::vector<SafetyCopy> copies;  // as lbCopies lists them
+};
