@@ -16,6 +16,7 @@
 #include <vector>
 
 struct sqlite3;
+class QueryInterrupt;
 
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
@@ -85,12 +86,16 @@ public:
   void rollback();  // leaves error() and errorMessage() as they were
 
 private:
+  friend class QueryInterrupt;
   // Runs an UPDATE or DELETE meant for one record; one that would change
   // none or several changes nothing and fails.
   bool changeOneRecord(const QString& sql, const SqlValues& values);
   void remember(const Statement& statement);
   void remember(bool failed, const QString& message);
+  // Lets a QueryInterrupt that outlives the connection know it is gone.
+  void forgetInterrupt();
   sqlite3* db = nullptr;
+  QueryInterrupt* interrupt = nullptr;
   QString file;
   bool lastFailed = false;
   QString lastError;

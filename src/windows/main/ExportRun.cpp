@@ -20,6 +20,12 @@ QString exportRoot() {
 
 void setExportRootForTesting(std::optional<QString> root) { rootForTesting() = std::move(root); }
 
+bool exportTableChosen(const QString& table) {
+  if (!table.isEmpty()) return true;
+  app().dialogs().message(QStringLiteral("No table is chosen. Click a table in the list of tables, then export it."));
+  return false;
+}
+
 void runExport(QWidget* parent, const QString& table,
                const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable) {
   ExportOutcome done;

@@ -22,5 +22,9 @@ QString exportRoot();
 // written); std::nullopt restores the folder beside the application.
 void setExportRootForTesting(std::optional<QString> root);
 
+// True when a table is chosen; otherwise says so, since the buttons are
+// always enabled and would seem to do nothing.
+bool exportTableChosen(const QString& table);
+
 void runExport(QWidget* parent, const QString& table,
                const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable);

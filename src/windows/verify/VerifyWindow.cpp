@@ -84,14 +84,23 @@ void VerifyWindow::Event_Opening() {
   lines->clear();
   App& application = app();
   RootsMagicDatabase* db = application.rsqlDB.get();
-  LongWork work(this, QStringLiteral("Verifying the database..."), 0, true);
-  // The progress dialog lets events through; should another database be
-  // opened meanwhile, the run stops before it touches the closed one again.
-  const ProgressCallback progress = [&work, &application, db](qint64 done, qint64 total) {
-    return work.update(done, total) && application.rsqlDB.get() == db;
-  };
-  const IntegrityRun run = runIntegrityChecks(
-      *db, application.rmVersion, [this](const QString& line) { lines->append(line); }, progress);
+  IntegrityRun run;
+  {
+    LongWork work(this, QStringLiteral("Verifying the database..."), 0, true);
+    // The progress dialog lets events through; should another database be
+    // opened meanwhile, the run stops before it touches the closed one again.
+    const ProgressCallback progress = [&work, &application, db](qint64 done, qint64 total) {
+      return work.update(done, total) && application.rsqlDB.get() == db;
+    };
+    run = runIntegrityChecks(
+        *db, application.rmVersion, [this](const QString& line) { lines->append(line); }, progress);
+  }  // the progress and the wait cursor are gone before any message
+  const QString incomplete = incompleteReportLine(run);
+  if (!incomplete.isEmpty()) {
+    // The list ends with the line, so a saved report says it too.
+    lines->append(incomplete);
+    setWindowTitle(QStringLiteral("Verification (incomplete)"));
+  }
   if (run.end == IntegrityRun::End::Failed) {
     application.dialogs().message(QStringLiteral("The verification stopped at a check of %1; the checks after it "
                                                  "did not run. The list shows what was found before it.\n\n%2")

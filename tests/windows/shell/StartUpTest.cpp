@@ -82,6 +82,17 @@ TEST_F(StartUpTest, OkStoresWhatIsTypedWithoutCheckingIt) {
   EXPECT_FALSE(window->pbOpen->isEnabled());  // only the chooser unlocks Open
 }
 
+// The path field has no length limit: a path longer than a line edit usually
+// takes is stored whole.
+TEST_F(StartUpTest, APathOfAnyLengthIsStoredWhole) {
+  start();
+  auto preferences = preparePreferencesWindow(window.get());
+  const QString path = s("/deep") + QString(40000, u'd') + s("/module.so");
+  preferences->stUnifuzzPath->setText(path);
+  QTest::mouseClick(preferences->OKButton, Qt::LeftButton);
+  EXPECT_EQ(application.mUnifuzzPath, path);
+}
+
 TEST_F(StartUpTest, ReturnMeansOkAndEscapeMeansCancel) {
   startWithModule();
   for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
