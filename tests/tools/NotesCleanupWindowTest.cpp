@@ -158,7 +158,7 @@ TEST_P(NotesCleanupTest, APrefixOfAnyLengthIsSearchedForWhole) {
 // Cancel on the progress of a search that finds little and reads much stops
 // the query itself; the list keeps what it showed and nothing is said.
 TEST_P(NotesCleanupTest, CancelStopsALongSearchAndKeepsTheList) {
-  tree().exec(slowTableSql(s("PersonTable"), s("i AS PersonID, 'a note' AS Note")));
+  tree().exec(slowTableSql(s("PersonTable"), s("i AS PersonID, 'a note ' || i AS Note")));
   open();
   ProgressCanceller cancel;
   EXPECT_EQ(search(s("nowhere"), s("")), QStringList());

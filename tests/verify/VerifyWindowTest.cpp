@@ -186,7 +186,7 @@ TEST_F(VerifyWindowTest, ACancelledRunSaysTheListIsIncompleteAndSoDoesTheSavedRe
   RootsMagicFixture& tree = t.makeTree(10);
   addValidLinks(tree, 10);
   addBrokenLinks(tree, 10);
-  tree.exec(slowTableSql(s("AncestryTable"), s("i AS LinkID, i AS anID, 1 AS LinkType, i AS rmID")));
+  tree.exec(slowTableSql(s("AncestryTable"), s("i AS LinkID, i AS anID, 99 + (i = 0) AS LinkType, i AS rmID")));
   t.openTree(10000);
   ProgressCanceller cancel;
   window = new VerifyWindow;
@@ -208,7 +208,7 @@ TEST_F(VerifyWindowTest, TheFailureMessageComesAfterTheProgressAndTheWaitCursor)
   RootsMagicFixture& tree = t.makeTree(10);
   addValidLinks(tree, 10);
   // Slow enough for the progress to show before check 14 fails at version 6000.
-  tree.exec(slowTableSql(s("AddressLinkTable"), s("i AS LinkID, 0 AS AddressID, 1 AS OwnerType, i AS OwnerID"),
+  tree.exec(slowTableSql(s("AddressLinkTable"), s("i AS LinkID, 0 AS AddressID, 99 + (i = 0) AS OwnerType, i AS OwnerID"),
                          3000000));
   t.openTree(6000);
   bool progressSeen = false;
