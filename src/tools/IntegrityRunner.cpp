@@ -83,9 +83,10 @@ IntegrityRun runIntegrityChecks(RootsMagicDatabase& db, const qint64& rmVersion,
 QString incompleteReportLine(const IntegrityRun& run) {
   if (run.end == IntegrityRun::End::Finished) return QString();
   const int total = int(integrityChecks().size());
-  const QString rest = run.stoppedCheck >= total
-                           ? QStringLiteral("check %1 did not run to its end").arg(total)
-                           : QStringLiteral("checks %1 to %2 did not run to their end").arg(run.stoppedCheck).arg(total);
+  const QString rest =
+      run.stoppedCheck >= total
+          ? QStringLiteral("check %1 did not run to its end").arg(total)
+          : QStringLiteral("checks %1 to %2 did not run to their end").arg(run.stoppedCheck).arg(total);
   if (run.end == IntegrityRun::End::Failed)
     return QStringLiteral("Incomplete report: the database refused check %1 of %2 (%3); ")
                .arg(run.stoppedCheck)

@@ -270,8 +270,7 @@ TEST_F(Import, AByteOrderMarkIsSkippedAtTheStartOfTheFileAndKeptInAField) {
     ASSERT_TRUE(db.sqlExecute(s("DELETE FROM EventTable WHERE EventID <> 100")));
     const QByteArray bom("\xEF\xBB\xBF");
     const QByteArray d(c.delimiter);
-    const QString path =
-        folder.write(s("bom"), bom + "1\t" + bom + "<Version>" + d + "2\t" + bom + bom + "twice" + d);
+    const QString path = folder.write(s("bom"), bom + "1\t" + bom + "<Version>" + d + "2\t" + bom + bom + "twice" + d);
     const ImportOutcome done = importDelimitedFile(db, s("EventTable"), path, c.variant, {s("EventID"), s("Note")});
     EXPECT_TRUE(done.completed()) << done.fatalError.toStdString();
     QueryResult rows = db.select(s("SELECT EventID, hex(Note) FROM EventTable WHERE EventID < 100 ORDER BY EventID"));

@@ -6,8 +6,9 @@
 #include <QtTest/QTest>
 
 QString slowTableSql(const QString& table, const QString& columns, qint64 rows) {
-  return QStringLiteral("DROP TABLE \"%1\"; CREATE VIEW \"%1\" AS WITH RECURSIVE n(i) AS "
-                        "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) SELECT %2 FROM n")
+  return QStringLiteral(
+             "DROP TABLE \"%1\"; CREATE VIEW \"%1\" AS WITH RECURSIVE n(i) AS "
+             "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) SELECT %2 FROM n")
       .arg(table, columns)
       .arg(rows);
 }

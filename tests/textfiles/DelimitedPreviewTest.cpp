@@ -210,9 +210,11 @@ TEST(Preview, AFileThatIsNotUtf8IsRefusedAndAByteOrderMarkAtTheStartIsSkipped) {
                           "file as UTF-8 (for example with a text editor) and try again.")});
   EXPECT_TRUE(cp1252.records.empty());
 
-  const DelimitedPreview marked =
-      previewDelimitedFile(folder.write(s("marked"), "\xEF\xBB\xBF" "a\tb~c\t\xEF\xBB\xBF" "d~"),
-                           DelimitedVariant::TabTilde);
+  const DelimitedPreview marked = previewDelimitedFile(folder.write(s("marked"),
+                                                                    "\xEF\xBB\xBF"
+                                                                    "a\tb~c\t\xEF\xBB\xBF"
+                                                                    "d~"),
+                                                       DelimitedVariant::TabTilde);
   EXPECT_EQ(marked.outcome, Outcome::Shown);
   ASSERT_EQ(marked.records.size(), 2u);
   EXPECT_EQ(marked.records[0], (QStringList{s("a"), s("b")}));

@@ -128,10 +128,11 @@ TEST_P(CensusFixTest, ARejectedStatementShowsTheDatabasesMessageAndTheRestGoesOn
 // statements ran, and nothing changed.
 TEST_P(CensusFixTest, BothNoteStatementsRefusedGiveBothMessagesInOrder) {
   tree().exec(s(kCensusRows));
-  tree().exec(s("CREATE TRIGGER lockDetails BEFORE UPDATE ON EventTable WHEN NEW.Details IS NOT OLD.Details"
-                " BEGIN SELECT RAISE(ABORT, 'Details are locked'); END;"
-                "CREATE TRIGGER lockNotes BEFORE UPDATE ON EventTable WHEN NEW.Details IS OLD.Details"
-                " BEGIN SELECT RAISE(ABORT, 'Notes are locked'); END"));
+  tree().exec(
+      s("CREATE TRIGGER lockDetails BEFORE UPDATE ON EventTable WHEN NEW.Details IS NOT OLD.Details"
+        " BEGIN SELECT RAISE(ABORT, 'Details are locked'); END;"
+        "CREATE TRIGGER lockNotes BEFORE UPDATE ON EventTable WHEN NEW.Details IS OLD.Details"
+        " BEGIN SELECT RAISE(ABORT, 'Notes are locked'); END"));
   open();
   button("pbNote")->click();
   EXPECT_EQ(t.dialogs->messages, (QStringList{s("Details are locked"), s("Notes are locked")}));

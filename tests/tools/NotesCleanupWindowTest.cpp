@@ -148,11 +148,12 @@ TEST_P(NotesCleanupTest, CancelAndTheEscapeKeyCloseTheWindow) {
 // The text fields take texts of any length: a prefix longer than a line
 // edit usually takes is searched for whole.
 TEST_P(NotesCleanupTest, APrefixOfAnyLengthIsSearchedForWhole) {
-  tree().exec(s("INSERT INTO PersonTable (PersonID, Note) VALUES (1, '%1'), (2, '%2')")
+  // Each note starts with its one "A", so matching does not try every start.
+  tree().exec(s("INSERT INTO PersonTable (PersonID, Note) VALUES (1, 'A%1'), (2, 'A%2')")
                   .arg(QString(40000, u'x'), QString(35000, u'x')));
   open();
-  EXPECT_EQ(search(QString(40000, u'x'), s("")), QStringList{s("1")});
-  EXPECT_EQ(child<QLineEdit>("txPrefix")->text().size(), 40000);
+  EXPECT_EQ(search(s("A") + QString(40000, u'x'), s("")), QStringList{s("1")});
+  EXPECT_EQ(child<QLineEdit>("txPrefix")->text().size(), 40001);
 }
 
 // Cancel on the progress of a search that finds little and reads much stops

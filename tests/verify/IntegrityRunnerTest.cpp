@@ -190,7 +190,8 @@ TEST(CatalogueRun, ACancelInterruptsTheRunningQuery) {
   AppWithTree t;
   RootsMagicFixture& tree = t.makeTree(10);
   addValidLinks(tree, 10);
-  tree.exec(slowTableSql(s("AddressLinkTable"), s("i AS LinkID, 0 AS AddressID, 99 + (i = 0) AS OwnerType, i AS OwnerID")));
+  tree.exec(
+      slowTableSql(s("AddressLinkTable"), s("i AS LinkID, 0 AS AddressID, 99 + (i = 0) AS OwnerType, i AS OwnerID")));
   t.openTree(10000);
   int askedAtFirstCheck = 0;
   QStringList lines;

@@ -208,8 +208,8 @@ TEST_F(VerifyWindowTest, TheFailureMessageComesAfterTheProgressAndTheWaitCursor)
   RootsMagicFixture& tree = t.makeTree(10);
   addValidLinks(tree, 10);
   // Slow enough for the progress to show before check 14 fails at version 6000.
-  tree.exec(slowTableSql(s("AddressLinkTable"), s("i AS LinkID, 0 AS AddressID, 99 + (i = 0) AS OwnerType, i AS OwnerID"),
-                         3000000));
+  tree.exec(slowTableSql(s("AddressLinkTable"),
+                         s("i AS LinkID, 0 AS AddressID, 99 + (i = 0) AS OwnerType, i AS OwnerID"), 2000000));
   t.openTree(6000);
   bool progressSeen = false;
   QTimer look;

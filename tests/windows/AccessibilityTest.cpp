@@ -222,8 +222,9 @@ TEST_F(AccessibilityTest, NotesCleanupWindowNamesFieldsByTheirLabels) {
 
 // Tab goes through the controls of each tool window in their given order.
 TEST_F(AccessibilityTest, ToolWindowsTabThroughTheirControlsInOrder) {
-  ASSERT_TRUE(application.rsqlDB->sqlExecute(
-      s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Note, Details) VALUES (2, 18, 0, 1, 'Age: 41', '')")));
+  ASSERT_TRUE(
+      application.rsqlDB->sqlExecute(s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Note, Details) "
+                                       "VALUES (2, 18, 0, 1, 'Age: 41', '')")));
   auto* report = new VerifyWindow(window.get());
   EXPECT_EQ(tabSequence(report, report->findChild<QWidget*>(s("lbVerify"))),
             (QStringList{s("lbVerify"), s("pbClose"), s("pbSave")}));

@@ -68,8 +68,10 @@ void BatchList::followDrag(const QPoint& point) {
 void BatchList::scrollTowardsDrag() {
   QScrollBar* bar = verticalScrollBar();
   const int before = bar->value();
-  if (dragAt.y() < kDragScrollMargin) bar->setValue(before - bar->singleStep());
-  else if (dragAt.y() >= viewport()->height() - kDragScrollMargin) bar->setValue(before + bar->singleStep());
+  if (dragAt.y() < kDragScrollMargin)
+    bar->setValue(before - bar->singleStep());
+  else if (dragAt.y() >= viewport()->height() - kDragScrollMargin)
+    bar->setValue(before + bar->singleStep());
   if (bar->value() == before) {
     dragScroll.stop();
     return;

@@ -146,8 +146,7 @@ void MainWindow::buildTopRow(QWidget* parent) {
                              {248, 19, 506, 20}, Qt::black, true);
   stTableDisplayed = makeLabel(parent, QStringLiteral("stTableDisplayed"), QStringLiteral("Table Specifications"),
                                {775, 19, 199, 20}, Qt::black, true);
-  stNumRecords = makeLabel(parent, QStringLiteral("stNumRecords"), kNumberOfRecords,
-                           {986, 19, 126, 20}, Qt::black);
+  stNumRecords = makeLabel(parent, QStringLiteral("stNumRecords"), kNumberOfRecords, {986, 19, 126, 20}, Qt::black);
 
   lbTable = makeList(parent, QStringLiteral("lbTable"), {18, 55, 202, 550}, {});
   lbTable->setColumnCount(2);

@@ -53,24 +53,24 @@ TEST_F(BatchDrag, AFileCarriedToTheBottomEdgeScrollsTheTablesAndPairsTheLastOne)
   QTimer step;
   QObject::connect(&step, &QTimer::timeout, [&] {
     switch (phase) {
-    case 0:  // over the table list, resting at its bottom edge
-      QTest::mouseMove(tables->viewport(), edge);
-      resting.start();
-      phase = 1;
-      break;
-    case 1:  // until the list has scrolled to its end (or long enough to see it will not)
-      if (bar->value() == bar->maximum() || resting.elapsed() > 8000) phase = 2;
-      break;
-    case 2:
-      onLast = tables->visualItemRect(tables->topLevelItem(last)).center();
-      QTest::mouseMove(tables->viewport(), onLast);
-      phase = 3;
-      break;
-    case 3:
-      QTest::mouseRelease(tables->viewport(), Qt::LeftButton, Qt::NoModifier, onLast);
-      phase = 4;
-      step.stop();
-      break;
+      case 0:  // over the table list, resting at its bottom edge
+        QTest::mouseMove(tables->viewport(), edge);
+        resting.start();
+        phase = 1;
+        break;
+      case 1:  // until the list has scrolled to its end (or long enough to see it will not)
+        if (bar->value() == bar->maximum() || resting.elapsed() > 8000) phase = 2;
+        break;
+      case 2:
+        onLast = tables->visualItemRect(tables->topLevelItem(last)).center();
+        QTest::mouseMove(tables->viewport(), onLast);
+        phase = 3;
+        break;
+      case 3:
+        QTest::mouseRelease(tables->viewport(), Qt::LeftButton, Qt::NoModifier, onLast);
+        phase = 4;
+        step.stop();
+        break;
     }
   });
   step.start(100);
