@@ -17,6 +17,8 @@ TEST(RowStripes, EvenRowsIvoryOddRowsHoneydewAndTheSelectedRowUnpainted) {
   list.resize(300, 200);
   list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.setFocusPolicy(Qt::NoFocus);                    // no focus frame on the current row
+  list.viewport()->setAttribute(Qt::WA_Hover, false);  // nor a hover shade where the pointer was left
   list.setSelectionMode(QAbstractItemView::MultiSelection);
   list.topLevelItem(2)->setSelected(true);
   list.topLevelItem(3)->setSelected(true);
@@ -24,7 +26,7 @@ TEST(RowStripes, EvenRowsIvoryOddRowsHoneydewAndTheSelectedRowUnpainted) {
   const QImage painted = list.viewport()->grab().toImage();
   auto colourOf = [&](int row) {
     const QRect cell = list.visualItemRect(list.topLevelItem(row));
-    return QColor(painted.pixel(cell.right() - 4, cell.center().y()));  // beside the text
+    return QColor(painted.pixel(cell.left() + cell.width() * 3 / 4, cell.center().y()));  // beside the text
   };
   EXPECT_EQ(colourOf(0), QColor(0xFF, 0xFF, 0xF0));
   EXPECT_EQ(colourOf(1), QColor(0xF0, 0xFF, 0xF0));
