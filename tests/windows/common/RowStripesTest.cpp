@@ -14,7 +14,7 @@ TEST(RowStripes, EvenRowsIvoryOddRowsHoneydewAndTheSelectedRowUnpainted) {
   for (const char* name : {"even", "odd", "even, selected", "odd, selected"})
     new QTreeWidgetItem(&list, QStringList{QString::fromLatin1(name)});
   applyRowStripes(&list);
-  list.resize(300, 200);
+  list.setGeometry(400, 300, 300, 200);  // away from where an offscreen pointer rests
   list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
   list.setFocusPolicy(Qt::NoFocus);                    // no focus frame on the current row
@@ -22,6 +22,7 @@ TEST(RowStripes, EvenRowsIvoryOddRowsHoneydewAndTheSelectedRowUnpainted) {
   list.setSelectionMode(QAbstractItemView::MultiSelection);
   list.topLevelItem(2)->setSelected(true);
   list.topLevelItem(3)->setSelected(true);
+  list.setCurrentIndex(QModelIndex());  // no row marked as the current one
 
   const QImage painted = list.viewport()->grab().toImage();
   auto colourOf = [&](int row) {
