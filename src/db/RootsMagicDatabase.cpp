@@ -2,6 +2,7 @@
 
 #include "db/DatabaseMethods.h"
 #include "db/FieldType.h"
+#include "db/QueryInterrupt.h"
 #include "db/VersionRecord.h"
 
 #include <QFileInfo>
@@ -19,10 +20,17 @@ void RootsMagicDatabase::setDefaultBusyTimeout(int milliseconds) { busyTimeoutMs
 int RootsMagicDatabase::defaultBusyTimeout() { return busyTimeoutMs; }
 
 RootsMagicDatabase::~RootsMagicDatabase() {
+  forgetInterrupt();
   if (db) sqlite3_close_v2(db);
 }
 
+void RootsMagicDatabase::forgetInterrupt() {
+  if (interrupt) interrupt->forgetConnection();
+  interrupt = nullptr;
+}
+
 bool RootsMagicDatabase::connect(const QString& path, Access access) {
+  forgetInterrupt();
   if (db) {
     sqlite3_close_v2(db);
     db = nullptr;
@@ -70,6 +78,7 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
 }
 
 bool RootsMagicDatabase::connectInMemory() {
+  forgetInterrupt();
   if (db) {
     sqlite3_close_v2(db);
     db = nullptr;

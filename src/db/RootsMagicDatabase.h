@@ -19,6 +19,7 @@
 #include <vector>
 
 struct sqlite3;
+class QueryInterrupt;
 
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
@@ -114,6 +115,7 @@ public:
   QString quickCheckProblems();
 
 private:
+  friend class QueryInterrupt;
   // Runs an UPDATE or DELETE meant for one record; one that would change
   // none or several changes nothing and fails.
   bool changeOneRecord(const QString& sql, const SqlValues& values);
@@ -122,7 +124,10 @@ private:
   bool inSavepoint(const std::function<bool()>& work);
   void remember(const Statement& statement);
   void remember(bool failed, const QString& message);
+  // Lets a QueryInterrupt that outlives the connection know it is gone.
+  void forgetInterrupt();
   sqlite3* db = nullptr;
+  QueryInterrupt* interrupt = nullptr;
   QString file;
   bool lastFailed = false;
   QString lastError;

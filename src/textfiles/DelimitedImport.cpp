@@ -140,6 +140,9 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
 
   do {
     ++outcome.recordsRead;
+    if (!QByteArrayView(record).isValidUtf8())
+      return undone(ImportOutcome::Stop::FileUnreadable,
+                    ImportMessages::notUtf8(outcome.recordsRead) + QStringLiteral(" Nothing was imported."));
     if (!insert(record)) return outcome;
     if (outcome.recordsRead % kRecordsPerProgressReport == 0 &&
         !reportProgress(progress, reader.bytesConsumed(), total))

@@ -71,6 +71,13 @@ DelimitedPreview previewDelimitedFile(const QString& path, DelimitedVariant vari
   }
 
   const int n = int(records.size());
+  for (int j = 0; j < n; ++j) {
+    if (!QByteArrayView(records[size_t(j)]).isValidUtf8()) {
+      preview.messages << ImportMessages::notUtf8(j + 1);
+      return preview;
+    }
+  }
+
   if (n < ImportLimits::kPreviewRecords)
     preview.messages << ImportMessages::onlyRecords(n);
 

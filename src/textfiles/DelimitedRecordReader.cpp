@@ -11,7 +11,14 @@ void DelimitedRecordReader::setCarryOverCheck(BlockRecordReader::CarryOverCheck 
   if (blocks) blocks->setCarryOverCheck(std::move(check));
 }
 
-bool DelimitedRecordReader::next(QByteArray& record) { return lines ? lines->next(record) : blocks->next(record); }
+bool DelimitedRecordReader::next(QByteArray& record) {
+  if (!(lines ? lines->next(record) : blocks->next(record))) return false;
+  if (atStart) {
+    atStart = false;
+    if (record.startsWith(kUtf8ByteOrderMark)) record.remove(0, kUtf8ByteOrderMark.size());
+  }
+  return true;
+}
 
 bool DelimitedRecordReader::failed() const { return lines ? lines->failed() : blocks->failed(); }
 

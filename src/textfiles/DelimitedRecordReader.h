@@ -2,7 +2,8 @@
 // The records of a delimited text file in any of the three variants: line by
 // line for "Tab Delimited", with the block record reader for "Tab Tilde" and
 // "Tab Ascii 172". Records are the file's bytes; FieldSplitter cuts them and
-// reads the fields as UTF-8.
+// reads the fields as UTF-8. A byte-order mark at the very start of the file
+// belongs to the file, not to the first field, and is left out.
 //
 //   DelimitedRecordReader reader(file, DelimitedVariant::TabTilde);
 //   QByteArray record;
@@ -32,4 +33,5 @@ public:
 private:
   std::optional<LineRecordReader> lines;
   std::optional<BlockRecordReader> blocks;
+  bool atStart = true;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // The three variants of the delimited text format. Fields are separated by a
 // tab; each record, the last included, is followed by one record delimiter.
-// Files are UTF-8 without a byte-order mark, with no header and no quoting.
+// Files are UTF-8 with no header and no quoting. The export writes no
+// byte-order mark; the import skips one at the very start of a file.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -42,3 +44,4 @@ inline std::optional<DelimitedVariant> variantForAsciiDelimiter(int code) {
 }
 
 inline constexpr char kFieldDelimiter = '\t';
+inline constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF", 3);

@@ -68,7 +68,7 @@ QString safeFileNamePart(const QString& name, int maxBytes) {
 }
 
 QString exportFileName(const QString& prefix, const QString& table) {
-  const int room = kMaxFileNameBytes - int(prefix.toUtf8().size());
+  const int room = kMaxExportNameBytes - int(prefix.toUtf8().size());
   return prefix + safeFileNamePart(table, room > 0 ? room : 0);
 }
 

@@ -64,6 +64,11 @@ ExportPlaces runningProgramPlaces();
 
 // Longest file name, in UTF-8 bytes, that the usual file systems accept.
 inline constexpr int kMaxFileNameBytes = 255;
+// An export replaces an older file through a temporary file beside it, named
+// like the file followed by "." and six characters.
+inline constexpr int kTemporaryNameExtraBytes = 7;
+// Longest export file name: its temporary name must fit as well.
+inline constexpr int kMaxExportNameBytes = kMaxFileNameBytes - kTemporaryNameExtraBytes;
 
 // The table name as a part of a file name: path separators, characters that
 // file systems refuse (/ \ : * ? " < > |), control characters and a leading
@@ -71,7 +76,7 @@ inline constexpr int kMaxFileNameBytes = 255;
 // is cut at a character boundary to at most maxBytes UTF-8 bytes.
 QString safeFileNamePart(const QString& name, int maxBytes);
 // prefix (the stamp, with "XML_" for XML) followed by the safe table name,
-// at most kMaxFileNameBytes bytes long.
+// at most kMaxExportNameBytes bytes long.
 QString exportFileName(const QString& prefix, const QString& table);
 
 // Creates root and its child folder (both may exist). On failure returns the

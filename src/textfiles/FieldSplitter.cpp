@@ -2,6 +2,7 @@
 
 #include "textfiles/DelimitedVariant.h"
 
+#include <QStringDecoder>
 #include <cstring>
 
 qsizetype fieldCount(QByteArrayView record) { return record.count(kFieldDelimiter) + 1; }
@@ -27,6 +28,12 @@ void splitFields(QByteArrayView record, qsizetype count, std::vector<QByteArrayV
       start = nullptr;  // the record has no more fields
     }
   }
+}
+
+QString fieldText(QByteArrayView field) {
+  if (!field.startsWith(kUtf8ByteOrderMark)) return QString::fromUtf8(field);
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(field);
 }
 
 QStringList fieldTexts(QByteArrayView record, qsizetype count) {

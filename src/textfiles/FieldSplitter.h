@@ -21,9 +21,11 @@ qsizetype fieldCount(QByteArrayView record);
 // the record has fewer. The scan stops after the count-th field.
 void splitFields(QByteArrayView record, qsizetype count, std::vector<QByteArrayView>& fields);
 
-// Field text: the file's bytes read as UTF-8; bytes that are not UTF-8 become
-// replacement characters.
-inline QString fieldText(QByteArrayView field) { return QString::fromUtf8(field); }
+// Field text: the field's bytes read as UTF-8, a byte-order mark at its start
+// included (QString::fromUtf8 would drop it). The import refuses records that
+// are not UTF-8 before they get here; anything else still becomes replacement
+// characters rather than being lost.
+QString fieldText(QByteArrayView field);
 
 // The first count fields of the record as texts.
 QStringList fieldTexts(QByteArrayView record, qsizetype count);

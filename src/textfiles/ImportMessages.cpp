@@ -24,6 +24,14 @@ QString fieldCountVaries(int records) {
          QString::number(records) + QStringLiteral(" records");
 }
 
+QString notUtf8(qint64 record) {
+  return QStringLiteral("Record ") + QString::number(record) +
+         QStringLiteral(
+             " of this file is not UTF-8 text, so the file is not read: its accented letters would be "
+             "lost. Files from older Windows programs are often in Windows-1252; save the file as UTF-8 "
+             "(for example with a text editor) and try again.");
+}
+
 QString lostLink() { return QStringLiteral("Lost link to the file to be imported"); }
 
 QString emptyBatchFile(const QString& name) {

@@ -16,6 +16,9 @@ QString noFieldNames();                 // the batch cannot read a table's colum
 QString cannotOpen(const QString& reason);
 QString notARegularFile();              // a pipe or a device: reading it might never end
 QString cannotRead(const QString& reason);
+// A record whose bytes are not UTF-8 (a file from an older Windows program is
+// often Windows-1252): refused rather than read with replacement characters.
+QString notUtf8(qint64 record);
 QString importationComplete();          // the end of an import or a batch
 QString importCancelled();              // the single-file import, undone whole
 // How many of the records read the database refused, with its own message

@@ -1,5 +1,6 @@
 #include "tools/IntegrityRunner.h"
 
+#include "db/QueryInterrupt.h"
 #include "db/RootsMagicDatabase.h"
 #include "tools/IntegrityChecks.h"
 
@@ -51,9 +52,14 @@ IntegrityRun runIntegrityChecksNamingRecords(RootsMagicDatabase& db, const qint6
   IntegrityRun run;
   const std::vector<IntegrityCheck>& checks = integrityChecks();
   const qint64 total = qint64(checks.size());
-  for (qint64 index = 0; index < total; ++index) {
+  qint64 index = 0;
+  // One check's query can take long on a large tree; the same progress is
+  // asked while it runs, so a cancel need not wait for its end.
+  const QueryInterrupt interrupt(db, [&] { return reportProgress(progress, index, total); });
+  for (; index < total; ++index) {
     if (!reportProgress(progress, index, total)) {
       run.end = IntegrityRun::End::Cancelled;
+      run.stoppedCheck = int(index) + 1;
       return run;
     }
     const IntegrityCheck& check = checks[size_t(index)];
@@ -67,9 +73,15 @@ IntegrityRun runIntegrityChecksNamingRecords(RootsMagicDatabase& db, const qint6
       addLine(buildLine(pieces, query), record);
       ++run.lines;
     }
+    if (interrupt.interrupted()) {
+      run.end = IntegrityRun::End::Cancelled;
+      run.stoppedCheck = int(index) + 1;
+      return run;
+    }
     if (query.failed()) {
       run.end = IntegrityRun::End::Failed;
       run.failedCheck = int(index) + 1;
+      run.stoppedCheck = run.failedCheck;
       run.failedTable = checkedTable(check);
       run.error = query.errorMessage();
       return run;
@@ -77,4 +89,23 @@ IntegrityRun runIntegrityChecksNamingRecords(RootsMagicDatabase& db, const qint6
   }
   reportProgress(progress, total, total);
   return run;
+}
+
+QString incompleteReportLine(const IntegrityRun& run) {
+  if (run.end == IntegrityRun::End::Finished) return QString();
+  const int total = int(integrityChecks().size());
+  const QString rest =
+      run.stoppedCheck >= total
+          ? QStringLiteral("check %1 did not run to its end").arg(total)
+          : QStringLiteral("checks %1 to %2 did not run to their end").arg(run.stoppedCheck).arg(total);
+  if (run.end == IntegrityRun::End::Failed)
+    return QStringLiteral("Incomplete report: the database refused check %1 of %2 (%3); ")
+               .arg(run.stoppedCheck)
+               .arg(total)
+               .arg(run.failedTable) +
+           rest + QStringLiteral(".");
+  return QStringLiteral("Incomplete report: the verification was cancelled at check %1 of %2; ")
+             .arg(run.stoppedCheck)
+             .arg(total) +
+         rest + QStringLiteral(".");
 }

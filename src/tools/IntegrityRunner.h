@@ -28,6 +28,10 @@ struct IntegrityRun {
   enum class End { Finished, Failed, Cancelled };
   End end = End::Finished;
   int failedCheck = 0;  // catalogue position (1 to 47) of the check the database rejected
+  // Failed or Cancelled: the catalogue position of the first check that did
+  // not run to its end (the rejected one, the one interrupted, or the one
+  // that was about to start).
+  int stoppedCheck = 0;
   QString failedTable;  // the table that check reads
   QString error;        // the database's own message
   qint64 lines = 0;     // lines handed on, including those before a failure
@@ -36,9 +40,15 @@ struct IntegrityRun {
 // rmVersion is read again as each check is reached, so it is taken by
 // reference. A rejected query ends the run at that check; the lines handed on
 // before it stand. progress is called before each check with the number of
-// checks passed and the catalogue size; false stops the run before the next check.
+// checks passed and the catalogue size, and again with the same numbers every
+// few thousand steps while a check's query runs; false stops the run, between
+// checks or in the middle of a query.
 IntegrityRun runIntegrityChecks(RootsMagicDatabase& db, const qint64& rmVersion, const ReportLineSink& addLine,
                                 const ProgressCallback& progress = {});
 // The same run, handing on with each line the record it names.
 IntegrityRun runIntegrityChecksNamingRecords(RootsMagicDatabase& db, const qint64& rmVersion,
                                              const NamedReportLineSink& addLine, const ProgressCallback& progress = {});
+
+// The line that ends the report of a run that did not finish, so that neither
+// the list nor a saved report passes for complete; empty for a finished run.
+QString incompleteReportLine(const IntegrityRun& run);

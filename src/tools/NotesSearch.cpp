@@ -1,5 +1,6 @@
 #include "tools/NotesSearch.h"
 
+#include "db/QueryInterrupt.h"
 #include "db/RootsMagicDatabase.h"
 
 namespace NotesSearch {
@@ -25,6 +26,9 @@ QString notePattern(const QString& prefix, const QString& postfix) {
 Matches findNotes(RootsMagicDatabase& db, const QString& prefix, const QString& postfix,
                   const ProgressCallback& progress) {
   Matches result;
+  // A search that finds little still reads every note: the progress is asked
+  // while the query runs too, not only at each person found.
+  const QueryInterrupt interrupt(db, [&] { return reportProgress(progress, qint64(result.rows.size()), 0); });
   Statement query = db.prepare(QStringLiteral("SELECT PersonId,Note FROM PersonTable WHERE Note Like ?1"),
                                {notePattern(prefix, postfix)});
   const int personId = query.columnIndex(QStringLiteral("PersonId"));
@@ -36,6 +40,11 @@ Matches findNotes(RootsMagicDatabase& db, const QString& prefix, const QString& 
       result.cancelled = true;
       return result;
     }
+  }
+  if (interrupt.interrupted()) {
+    result.rows.clear();
+    result.cancelled = true;
+    return result;
   }
   if (query.failed()) {
     result.rows.clear();

@@ -41,6 +41,8 @@ struct Matches {
 QString notePattern(const QString& prefix, const QString& postfix);
 
 // The pattern is one bound value, so a quote in the typed texts is only text.
+// progress is asked at each person found and, while the query reads the
+// notes, every few thousand steps; false cancels the search at once.
 Matches findNotes(RootsMagicDatabase& db, const QString& prefix, const QString& postfix,
                   const ProgressCallback& progress = {});
 }  // namespace NotesSearch

@@ -62,8 +62,8 @@ TEST(SafeFileNamePart, CutsLongNamesAtACharacterBoundaryWithinTheByteLimit) {
   EXPECT_EQ(ExportFiles::safeFileNamePart(QString(200, u'é'), 245), QString(122, u'é'));
   EXPECT_EQ(ExportFiles::safeFileNamePart(s("ab😀"), 5), s("ab"));
   const QString name = ExportFiles::exportFileName(s("250314_0932XML_"), QString(300, u'é'));
-  EXPECT_LE(name.toUtf8().size(), ExportFiles::kMaxFileNameBytes);
-  EXPECT_GE(name.toUtf8().size(), ExportFiles::kMaxFileNameBytes - 1);
+  EXPECT_LE(name.toUtf8().size(), ExportFiles::kMaxExportNameBytes);
+  EXPECT_GE(name.toUtf8().size(), ExportFiles::kMaxExportNameBytes - 1);
   EXPECT_TRUE(name.startsWith(s("250314_0932XML_éé")));
 }
 
@@ -122,6 +122,22 @@ TEST_P(BothExports, ATableNamedWithDotsAndSlashesStaysInsideItsFolder) {
             (QStringList{s(GetParam().filePrefix) + s("__"), s(GetParam().filePrefix) + s("___x")}));
   EXPECT_EQ(folderItems(root), QStringList{s(GetParam().folder)});
   EXPECT_EQ(folderItems(folder.path()), (QStringList{s("ExportedData"), s("tree.rmtree")}));
+}
+
+// The second export of a long-named table in the same minute replaces the
+// first through a temporary file whose longer name must fit as well.
+TEST_P(BothExports, ALongNamedTableCanBeExportedAgainOverItsFirstFile) {
+  const QString table(300, u'a');
+  tree.exec(s("CREATE TABLE \"%1\" (v TEXT); INSERT INTO \"%1\" VALUES ('first')").arg(table));
+  const ExportOutcome first = run(table, {s("PriKey"), s("v")});
+  ASSERT_TRUE(first.ok()) << first.messages.join(s(" | ")).toStdString();
+  EXPECT_EQ(first.fileName.toUtf8().size(), ExportFiles::kMaxExportNameBytes);
+  tree.exec(s("UPDATE \"%1\" SET v = 'second'").arg(table));
+  const ExportOutcome second = run(table, {s("PriKey"), s("v")});
+  ASSERT_TRUE(second.ok()) << second.messages.join(s(" | ")).toStdString();
+  EXPECT_EQ(second.filePath, first.filePath);
+  EXPECT_TRUE(fileBytes(second.filePath).contains("second"));
+  EXPECT_EQ(folderItems(exportFolder()), QStringList{first.fileName});
 }
 
 TEST_P(BothExports, AnExportRootThatCannotBeMadeStopsWithOneMessageNamingIt) {

@@ -59,35 +59,11 @@ struct FileCase {
 };
 
 const QString kOnly(int n) { return s("Only %1 record(s) in this file.").arg(n); }
-const QString kVaries(int n) {
-  return s("File being imported is not clean in that the number of fields varies in the first %1 records").arg(n);
-}
 
 std::vector<FileCase> fileCases() {
   const QByteArray notSign("\xC2\xAC");
   const QByteArray longField(9'999'997, 'x');
   return {
-      // Bytes 0 to 255: one "~" (0x7E) and one tab before it; CR and LF at 0x0D and 0x0A.
-      {"binary, Tab Tilde", everyByte(), DelimitedVariant::TabTilde, {kOnly(2), kVaries(2)}, 2, {}, {}, 2},
-      {"binary, Tab Delimited",
-       everyByte(),
-       DelimitedVariant::TabDelimited,
-       {kOnly(3), kVaries(3), kVaries(3)},
-       2,
-       {},
-       {},
-       3},
-      // Bytes that are no UTF-8 become U+FFFD, one for each byte that cannot start or continue a character.
-      {"invalid UTF-8",
-       "Zo\xEB\tM\xFC"
-       "ller" +
-           notSign + "\xC3\x28\t\xF0\x28\x8C\x28" + notSign,
-       DelimitedVariant::TabAscii172,
-       {kOnly(2)},
-       2,
-       {{s("Zo\uFFFD"), s("M\uFFFDller")}, {s("\uFFFD("), s("\uFFFD(\uFFFD(")}},
-       {{s("Zo\uFFFD"), s("M\uFFFDller")}, {s("\uFFFD("), s("\uFFFD(\uFFFD(")}},
-       0},
       {"a record of 9,999,999 bytes, Tab Tilde",
        "A\t" + longField,
        DelimitedVariant::TabTilde,
@@ -159,6 +135,40 @@ TEST_F(ImportFiles, HostileContentIsPreviewedAndImportedRecordByRecord) {
     EXPECT_EQ(qsizetype(rows.size()), c.rows.empty() ? c.rowCount : qsizetype(c.rows.size()));
     EXPECT_EQ(done.recordsInserted, qint64(rows.size()));
     EXPECT_EQ(firstEvent(), s("9|before"));
+  }
+}
+
+// Bytes that are no UTF-8 (here Windows-1252 letters and broken sequences)
+// are never turned into U+FFFD: the preview and the import refuse the file.
+TEST_F(ImportFiles, BytesThatAreNoUtf8AreRefusedNotReplaced) {
+  const QByteArray notSign("\xC2\xAC");
+  const QString path = folder.write(s("import.txt"),
+                                    "Zo\xEB\tM\xFC"
+                                    "ller" +
+                                        notSign + "\xC3\x28\t\xF0\x28\x8C\x28" + notSign);
+  const DelimitedPreview preview = previewDelimitedFile(path, DelimitedVariant::TabAscii172);
+  EXPECT_EQ(preview.outcome, DelimitedPreview::Outcome::Cleared);
+  ASSERT_EQ(preview.messages.size(), 1);
+  EXPECT_TRUE(preview.messages[0].startsWith(s("Record 1 of this file is not UTF-8 text")))
+      << preview.messages[0].toStdString();
+  const ImportOutcome done =
+      importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabAscii172, {s("Details"), s("Note")});
+  EXPECT_EQ(done.stop, ImportOutcome::Stop::FileUnreadable);
+  EXPECT_EQ(done.recordsInserted, 0);
+  EXPECT_TRUE(imported().empty());
+  EXPECT_EQ(firstEvent(), s("9|before"));
+
+  // Every byte from 0 to 255, in the variants it can be cut into records by.
+  for (DelimitedVariant variant : {DelimitedVariant::TabTilde, DelimitedVariant::TabDelimited}) {
+    const QString binary = folder.write(s("binary.txt"), everyByte());
+    const DelimitedPreview shown = previewDelimitedFile(binary, variant);
+    EXPECT_EQ(shown.outcome, DelimitedPreview::Outcome::Cleared);
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_TRUE(shown.messages[0].contains(s(" of this file is not UTF-8 text"))) << shown.messages[0].toStdString();
+    const ImportOutcome binaryDone =
+        importDelimitedFile(db, s("EventTable"), binary, variant, {s("Details"), s("Note")});
+    EXPECT_EQ(binaryDone.stop, ImportOutcome::Stop::FileUnreadable);
+    EXPECT_TRUE(imported().empty());
   }
 }
 

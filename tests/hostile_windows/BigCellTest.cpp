@@ -40,7 +40,7 @@ TEST_F(BigCell, TheBigTextIsShownShortenedButLoadedWrittenAndExportedWhole) {
   choose(s("Big"));
   EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
   ASSERT_EQ(grid().rowCount(), kRecords);
-  EXPECT_EQ(window->stNumRecords->text(), QLocale().toString(kRecords) + s(" records"));
+  EXPECT_EQ(window->stNumRecords->text(), s("100,000 records"));
 
   const int row = kBigRow - 1;
   const QString shown = grid().data(grid().index(row, 3)).toString();

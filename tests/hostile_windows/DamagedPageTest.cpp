@@ -3,6 +3,7 @@
 // message, and an export stops without leaving half a file.
 
 #include "HostileTree.h"
+#include "windows/common/NumberText.h"
 
 namespace {
 // Overwrites the middle child page of the table's root page (an interior
@@ -48,7 +49,7 @@ TEST_F(DamagedPage, TheGridShowsWhatItCouldReadAndExportsLeaveNoHalfFile) {
   EXPECT_LT(shown, events);
   EXPECT_EQ(gridRow(shown - 1).at(0), QString::number(shown));  // the rows before the damage, in order
   // The table's index still counts every record: the label says how many of them the grid holds.
-  EXPECT_EQ(window->stNumRecords->text(), QLocale().toString(shown) + s(" of ") + QLocale().toString(events));
+  EXPECT_EQ(window->stNumRecords->text(), groupedNumber(shown) + s(" of ") + groupedNumber(events));
 
   // An older export of the same name stays as it was, and nothing else is left.
   for (const ExportButton& b : exportButtons()) {

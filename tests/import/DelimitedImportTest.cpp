@@ -256,3 +256,46 @@ TEST_F(Import, RecordsSplitAcrossTinyBlocksAreImportedWhole) {
                                      s("102|2|") + QString(50, QLatin1Char('L')) + s("|null"), s("103|3|~|null")}));
   }
 }
+
+// A byte-order mark at the very start of a file is the file's and is skipped;
+// one that starts a field anywhere else is data and is kept, in every variant.
+TEST_F(Import, AByteOrderMarkIsSkippedAtTheStartOfTheFileAndKeptInAField) {
+  struct Case {
+    DelimitedVariant variant;
+    const char* delimiter;
+  };
+  for (const Case& c : {Case{DelimitedVariant::TabDelimited, "\r"}, Case{DelimitedVariant::TabTilde, "~"},
+                        Case{DelimitedVariant::TabAscii172, "\xC2\xAC"}}) {
+    SCOPED_TRACE(c.delimiter);
+    ASSERT_TRUE(db.sqlExecute(s("DELETE FROM EventTable WHERE EventID <> 100")));
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray d(c.delimiter);
+    const QString path = folder.write(s("bom"), bom + "1\t" + bom + "<Version>" + d + "2\t" + bom + bom + "twice" + d);
+    const ImportOutcome done = importDelimitedFile(db, s("EventTable"), path, c.variant, {s("EventID"), s("Note")});
+    EXPECT_TRUE(done.completed()) << done.fatalError.toStdString();
+    QueryResult rows = db.select(s("SELECT EventID, hex(Note) FROM EventTable WHERE EventID < 100 ORDER BY EventID"));
+    ASSERT_TRUE(rows.ok);
+    ASSERT_EQ(rows.rows.rowCount(), 2);
+    EXPECT_EQ(rows.rows.text(0, 0), s("1"));  // the file's mark did not make the first field text
+    EXPECT_EQ(rows.rows.text(0, 1), s("EFBBBF") + QString::fromLatin1(QByteArray("<Version>").toHex().toUpper()));
+    EXPECT_EQ(rows.rows.text(1, 1), s("EFBBBFEFBBBF") + QString::fromLatin1(QByteArray("twice").toHex().toUpper()));
+  }
+}
+
+// A file that is not UTF-8 (here Windows-1252, as older Windows programs write
+// "Tab Ascii 172" files) is refused with a message that says so, and nothing
+// of it is imported, not even the records before the first such one.
+TEST_F(Import, AFileThatIsNotUtf8IsRefusedWholeWithAMessage) {
+  const QString path = folder.write(s("cp1252"), "1\tplain~2\tZo\xEB~3\tthird~");
+  const ImportOutcome done =
+      importDelimitedFile(db, s("EventTable"), path, DelimitedVariant::TabTilde, {s("EventID"), s("Details")});
+  EXPECT_FALSE(done.completed());
+  EXPECT_EQ(done.stop, ImportOutcome::Stop::FileUnreadable);
+  EXPECT_EQ(done.recordsInserted, 0);
+  EXPECT_EQ(done.fatalError,
+            s("Record 2 of this file is not UTF-8 text, so the file is not read: its accented letters would be lost. "
+              "Files from older Windows programs are often in Windows-1252; save the file as UTF-8 (for example with "
+              "a text editor) and try again. Nothing was imported."));
+  EXPECT_EQ(events(), QStringList{s("100|9|before|null")});
+  EXPECT_FALSE(db.inTransaction());
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-void ScriptedDialogs::message(const QString& text) { messages << text; }
+void ScriptedDialogs::message(const QString& text) {
+  messages << text;
+  if (onMessage) onMessage(text);
+}
 
 bool ScriptedDialogs::confirm(const QString& text) {
   messages << text;

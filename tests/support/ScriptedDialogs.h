@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class ScriptedDialogs : public Dialogs {
@@ -23,6 +24,8 @@ public:
   QStringList messages;                    // every message(), confirm() and askYesNo() text, in order
   std::vector<FileDialogRequest> requests;  // every file or folder dialog shown
   int unexpected = 0;                      // dialogs asked with no reply prepared
+  // Called as each message is shown, to look at the windows at that moment.
+  std::function<void(const QString& text)> onMessage;
 
   void message(const QString& text) override;
   bool confirm(const QString& text) override;

@@ -225,3 +225,27 @@ TEST(Preview, AFileThatCannotBeOpenedKeepsThePreviewAndSaysWhy) {
   ASSERT_EQ(preview.messages.size(), 1);
   EXPECT_TRUE(preview.messages[0].startsWith(s("The file cannot be opened: ")));
 }
+
+// The preview refuses a file that is not UTF-8 instead of showing replacement
+// characters, and skips a byte-order mark at the start of a file.
+TEST(Preview, AFileThatIsNotUtf8IsRefusedAndAByteOrderMarkAtTheStartIsSkipped) {
+  TempFolder folder;
+  const DelimitedPreview cp1252 =
+      previewDelimitedFile(folder.write(s("cp1252"), "Zo\xEB\tb\r"), DelimitedVariant::TabDelimited);
+  EXPECT_EQ(cp1252.outcome, Outcome::Cleared);
+  EXPECT_EQ(cp1252.messages,
+            QStringList{s("Record 1 of this file is not UTF-8 text, so the file is not read: its accented letters "
+                          "would be lost. Files from older Windows programs are often in Windows-1252; save the "
+                          "file as UTF-8 (for example with a text editor) and try again.")});
+  EXPECT_TRUE(cp1252.records.empty());
+
+  const DelimitedPreview marked = previewDelimitedFile(folder.write(s("marked"),
+                                                                    "\xEF\xBB\xBF"
+                                                                    "a\tb~c\t\xEF\xBB\xBF"
+                                                                    "d~"),
+                                                       DelimitedVariant::TabTilde);
+  EXPECT_EQ(marked.outcome, Outcome::Shown);
+  ASSERT_EQ(marked.records.size(), 2u);
+  EXPECT_EQ(marked.records[0], (QStringList{s("a"), s("b")}));
+  EXPECT_EQ(marked.records[1], (QStringList{s("c"), QString(QChar(0xFEFF)) + s("d")}));
+}

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +157,49 @@ TEST_P(CensusFixTest, AStatementRefusedHalfwayKeepsNoneOfItsRowsAndTheOtherIsKep
     EXPECT_EQ(row(6), s("18|''|'Age: 50'"));  // the second statement's
     EXPECT_EQ(state("pbNote"), s("Fix 4 on"));
   }
+}
+
+// Both statements of the note repair refused: both messages, in the order the
+// statements ran, and nothing changed.
+TEST_P(CensusFixTest, BothNoteStatementsRefusedGiveBothMessagesInOrder) {
+  tree().exec(s(kCensusRows));
+  tree().exec(
+      s("CREATE TRIGGER lockDetails BEFORE UPDATE ON EventTable WHEN NEW.Details IS NOT OLD.Details"
+        " BEGIN SELECT RAISE(ABORT, 'Details are locked'); END;"
+        "CREATE TRIGGER lockNotes BEFORE UPDATE ON EventTable WHEN NEW.Details IS OLD.Details"
+        " BEGIN SELECT RAISE(ABORT, 'Notes are locked'); END"));
+  open();
+  button("pbNote")->click();
+  EXPECT_EQ(t.dialogs->messages, (QStringList{s("Details are locked"), s("Notes are locked")}));
+  EXPECT_EQ(row(5), s("18|'Age: 40'|''"));
+  EXPECT_EQ(row(6), s("18|'Age: 50'|'Age: 50'"));
+  EXPECT_EQ(state("pbNote"), s("Fix 4 on"));
+}
+
+// A recount that fails after a press leaves no old count on the buttons.
+TEST_P(CensusFixTest, AFailedRecountLeavesNoOldCountOnTheButtons) {
+  tree().exec(s(kCensusRows));
+  open();
+  ASSERT_EQ(state("pbRESI"), s("Fix 3 on"));
+  tree().exec(s("DROP TABLE EventTable"));  // another program changes the file meanwhile
+  button("pbRESI")->click();
+  EXPECT_EQ(t.dialogs->messages, (QStringList{s("no such table: EventTable"),
+                                              s("The census facts cannot be counted:\nno such table: EventTable")}));
+  EXPECT_EQ(state("pbRESI"), s("Fix off"));
+  EXPECT_EQ(state("pbNote"), s("Fix off"));
+}
+
+// The window has no close button of its own; Escape closes it like the
+// window's close button, and closing changes nothing.
+TEST_P(CensusFixTest, EscapeClosesTheWindowAndChangesNothing) {
+  tree().exec(s(kCensusRows));
+  open();
+  window->show();
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(row(1), s("29|'Age: 34'|''"));
+  EXPECT_EQ(row(5), s("18|'Age: 40'|''"));
+  EXPECT_TRUE(t.dialogs->messages.isEmpty());
 }
 
 TEST_P(CensusFixTest, WithoutEventTableBothButtonsAreOffAndTheMessageSaysWhy) {

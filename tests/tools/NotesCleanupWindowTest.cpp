@@ -2,6 +2,7 @@
 // which notes a prefix and a postfix find.
 
 #include "AppWithTree.h"
+#include "LongQueries.h"
 #include "windows/tools/NotesCleanupWindow.h"
 
 #include <QAbstractItemModel>
@@ -145,6 +146,29 @@ TEST_P(NotesCleanupTest, CancelAndTheEscapeKeyCloseTheWindow) {
   window->show();
   QTest::keyClick(child<QLineEdit>("txPrefix"), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
+}
+
+// The text fields take texts of any length: a prefix longer than a line
+// edit usually takes is searched for whole.
+TEST_P(NotesCleanupTest, APrefixOfAnyLengthIsSearchedForWhole) {
+  // Each note starts with its one "A", so matching does not try every start.
+  tree().exec(s("INSERT INTO PersonTable (PersonID, Note) VALUES (1, 'A%1'), (2, 'A%2')")
+                  .arg(QString(40000, u'x'), QString(35000, u'x')));
+  open();
+  EXPECT_EQ(search(s("A") + QString(40000, u'x'), s("")), QStringList{s("1")});
+  EXPECT_EQ(child<QLineEdit>("txPrefix")->text().size(), 40001);
+}
+
+// Cancel on the progress of a search that finds little and reads much stops
+// the query itself; the list keeps what it showed and nothing is said.
+TEST_P(NotesCleanupTest, CancelStopsALongSearchAndKeepsTheList) {
+  tree().exec(slowTableSql(s("PersonTable"), s("i AS PersonID, 'a note ' || i AS Note")));
+  open();
+  ProgressCanceller cancel;
+  EXPECT_EQ(search(s("nowhere"), s("")), QStringList());
+  EXPECT_TRUE(cancel.pressed());
+  EXPECT_EQ(headings(), (QStringList{QString(), QString(), QString()}));  // no search completed
+  EXPECT_TRUE(t.dialogs->messages.isEmpty()) << t.dialogs->messages.join(s(" | ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, NotesCleanupTest, ::testing::Values(7, 10), generationName);

@@ -1,6 +1,7 @@
 // The check catalogue run headless on real trees of both generations.
 
 #include "AppWithTree.h"
+#include "LongQueries.h"
 #include "VerifyTrees.h"
 #include "db/RootsMagicDatabase.h"
 #include "tools/IntegrityChecks.h"
@@ -92,6 +93,17 @@ TEST(CatalogueLines, NullValuesPrintAsEmptyText) {
                                     s("NameTable - NameId 151 () for Person 951 points to invalid PersonId ")}));
 }
 
+// A DNA match whose two persons are both missing is one finding, not two.
+TEST(CatalogueLines, ADnaMatchWithBothPersonsMissingGivesOneLine) {
+  AppWithTree t;
+  RootsMagicFixture& tree = t.makeTree(10);
+  addValidLinks(tree, 10);
+  tree.exec(s("INSERT INTO DNATable (RecID, ID1, ID2) VALUES (180, 981, 982)"));
+  t.openTree(10000);
+  const Collected out = runOn(t);
+  EXPECT_EQ(out.lines, QStringList{s("DNATable - RecId 180 points to invalid PersonId 981 or 982")});
+}
+
 TEST(CatalogueLines, RowsOfOneCheckComeTogetherInTheOrderTheDatabaseGivesThem) {
   AppWithTree t;
   RootsMagicFixture& tree = t.makeTree(7);
@@ -143,6 +155,7 @@ TEST(CatalogueRun, ARejectedQueryEndsTheRunAtThatCheck) {
     const Collected out = runOn(t);
     EXPECT_EQ(out.run.end, IntegrityRun::End::Failed);
     EXPECT_EQ(out.run.failedCheck, f.check);
+    EXPECT_EQ(out.run.stoppedCheck, f.check);
     EXPECT_EQ(out.run.failedTable, s(f.table));
     EXPECT_EQ(out.run.error, s(f.error));
     EXPECT_EQ(out.lines, (QStringList{expectedLine(1), expectedLine(2), expectedLine(3)}));
@@ -162,10 +175,11 @@ TEST(CatalogueRun, ProgressSeesEveryCheckAndCanStopTheRun) {
       *t.application.rsqlDB, t.application.rmVersion, [&](const QString& line) { lines << line; },
       [&](qint64 done, qint64 total) {
         EXPECT_EQ(total, 47);
-        seen.push_back(done);
+        if (seen.empty() || seen.back() != done) seen.push_back(done);  // also asked while a query runs
         return done < 2;  // stop before the third check
       });
   EXPECT_EQ(run.end, IntegrityRun::End::Cancelled);
+  EXPECT_EQ(run.stoppedCheck, 3);
   EXPECT_EQ(seen, (std::vector<qint64>{0, 1, 2}));
   EXPECT_EQ(lines, (QStringList{expectedLine(1), expectedLine(2)}));
 }
@@ -203,4 +217,39 @@ TEST(CatalogueRecords, EachLineNamesTheRowThatGaveIt) {
   }
   for (const IntegrityCheck& check : integrityChecks())
     EXPECT_EQ(QLatin1String(check.record.table), checkedTable(check)) << check.query;
+}
+
+// A check whose query takes long stops in the middle when the progress says
+// so, rather than at its end; the run then names that check as the first one
+// that did not run to its end.
+TEST(CatalogueRun, ACancelInterruptsTheRunningQuery) {
+  AppWithTree t;
+  RootsMagicFixture& tree = t.makeTree(10);
+  addValidLinks(tree, 10);
+  tree.exec(
+      slowTableSql(s("AddressLinkTable"), s("i AS LinkID, 0 AS AddressID, 99 + (i = 0) AS OwnerType, i AS OwnerID")));
+  t.openTree(10000);
+  int askedAtFirstCheck = 0;
+  QStringList lines;
+  const IntegrityRun run = runIntegrityChecks(
+      *t.application.rsqlDB, t.application.rmVersion, [&](const QString& line) { lines << line; },
+      [&](qint64 done, qint64) { return done > 0 || ++askedAtFirstCheck < 3; });
+  EXPECT_EQ(run.end, IntegrityRun::End::Cancelled);
+  EXPECT_EQ(run.stoppedCheck, 1);
+  EXPECT_TRUE(lines.isEmpty());
+  EXPECT_EQ(incompleteReportLine(run),
+            s("Incomplete report: the verification was cancelled at check 1 of 47; checks 1 to 47 did not run to "
+              "their end."));
+  // The connection is usable afterwards: nothing keeps interrupting it.
+  EXPECT_EQ(t.application.rsqlDB->select(s("SELECT COUNT(*) FROM PersonTable")).ok, true);
+}
+
+TEST(CatalogueRun, AFinishedRunNeedsNoIncompleteLineAndAFailedOneNamesItsCheck) {
+  IntegrityRun run;
+  EXPECT_EQ(incompleteReportLine(run), QString());
+  run.end = IntegrityRun::End::Failed;
+  run.failedCheck = run.stoppedCheck = 47;
+  run.failedTable = s("TaskTable");
+  EXPECT_EQ(incompleteReportLine(run),
+            s("Incomplete report: the database refused check 47 of 47 (TaskTable); check 47 did not run to its end."));
 }

@@ -1,6 +1,7 @@
 // The verification window: the run it starts, its layout and the report file.
 
 #include "AppWithTree.h"
+#include "LongQueries.h"
 #include "VerifyTrees.h"
 #include "windows/verify/VerifyWindow.h"
 
@@ -11,7 +12,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QEvent>
+#include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -170,14 +173,72 @@ TEST_F(VerifyWindowTest, AFailedWriteKeepsTheOlderReportAndSaysSo) {
 TEST_F(VerifyWindowTest, AFailingCheckKeepsTheLinesFoundSoFarAndNamesTheTable) {
   openWindow(10, 6000, true);  // a version below 6001 expects LinkAncestryTable
   ASSERT_TRUE(window);
-  EXPECT_EQ(shownLines(), (QStringList{expectedLine(1), expectedLine(2), expectedLine(3)}));
+  const QStringList found{expectedLine(1), expectedLine(2), expectedLine(3),
+                          s("Incomplete report: the database refused check 14 of 47 (LinkAncestryTable); checks 14 "
+                            "to 47 did not run to their end.")};
+  EXPECT_EQ(shownLines(), found);
+  EXPECT_EQ(window->windowTitle(), s("Verification (incomplete)"));
   EXPECT_EQ(t.dialogs->messages,
             QStringList{s("The verification stopped at a check of LinkAncestryTable; the checks after it did not run. "
                           "The list shows what was found before it.\n\nno such table: LinkAncestryTable")});
   const QString path = t.folder.file(s("partial.txt"));
   save(path);
   EXPECT_EQ(t.dialogs->messages.last(), s("File written successfully."));
-  EXPECT_EQ(readFile(path), reportBytes({expectedLine(1), expectedLine(2), expectedLine(3)}));
+  EXPECT_EQ(readFile(path), reportBytes(found));
+}
+
+// Cancel on the progress stops the check that is running, the list ends with
+// a line that says the report is incomplete, and a saved report keeps it.
+TEST_F(VerifyWindowTest, ACancelledRunSaysTheListIsIncompleteAndSoDoesTheSavedReport) {
+  RootsMagicFixture& tree = t.makeTree(10);
+  addValidLinks(tree, 10);
+  addBrokenLinks(tree, 10);
+  tree.exec(slowTableSql(s("AncestryTable"), s("i AS LinkID, i AS anID, 99 + (i = 0) AS LinkType, i AS rmID")));
+  t.openTree(10000);
+  ProgressCanceller cancel;
+  window = new VerifyWindow;
+  ASSERT_TRUE(cancel.pressed());
+  const QStringList expected{expectedLine(1), expectedLine(2), expectedLine(3), expectedLine(4),
+                             s("Incomplete report: the verification was cancelled at check 5 of 47; checks 5 to 47 "
+                               "did not run to their end.")};
+  EXPECT_EQ(shownLines(), expected);
+  EXPECT_EQ(window->windowTitle(), s("Verification (incomplete)"));
+  EXPECT_TRUE(t.dialogs->messages.isEmpty()) << t.dialogs->messages.join(s(" | ")).toStdString();
+  const QString path = t.folder.file(s("cancelled.txt"));
+  save(path);
+  EXPECT_EQ(readFile(path), reportBytes(expected));
+}
+
+// The message about a refused check comes once the progress and the wait
+// cursor are gone, so it is neither behind the one nor under the other.
+TEST_F(VerifyWindowTest, TheFailureMessageComesAfterTheProgressAndTheWaitCursor) {
+  RootsMagicFixture& tree = t.makeTree(10);
+  addValidLinks(tree, 10);
+  // Slow enough for the progress to show before check 14 fails at version 6000.
+  tree.exec(slowTableSql(s("AddressLinkTable"),
+                         s("i AS LinkID, 0 AS AddressID, 99 + (i = 0) AS OwnerType, i AS OwnerID"), 2000000));
+  t.openTree(6000);
+  bool progressSeen = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (qobject_cast<QProgressDialog*>(widget) && widget->isVisible()) progressSeen = true;
+  });
+  look.start(20);
+  QStringList atMessage;
+  t.dialogs->onMessage = [&](const QString&) {
+    bool progressShown = false;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (qobject_cast<QProgressDialog*>(widget) && widget->isVisible()) progressShown = true;
+    atMessage << (QApplication::overrideCursor() ? s("wait cursor") : s("no cursor"))
+              << (progressShown ? s("progress") : s("no progress"));
+  };
+  window = new VerifyWindow;
+  ASSERT_EQ(t.dialogs->messages.size(), 1);
+  EXPECT_TRUE(progressSeen);
+  EXPECT_EQ(atMessage, (QStringList{s("no cursor"), s("no progress")}));
+  EXPECT_EQ(shownLines().last(), s("Incomplete report: the database refused check 14 of 47 (LinkAncestryTable); "
+                                   "checks 14 to 47 did not run to their end."));
 }
 
 TEST_F(VerifyWindowTest, CloseDiscardsTheWindowAndOnlyIt) {

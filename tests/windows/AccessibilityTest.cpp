@@ -118,6 +118,20 @@ void expectKeyboardReachesEveryButtonAndList(QWidget* window, QWidget* start) {
   }
 }
 
+// The controls Tab visits from start, in order, once round the window.
+QStringList tabSequence(QWidget* window, QWidget* start) {
+  window->show();
+  QStringList names;
+  start->setFocus(Qt::TabFocusReason);
+  for (int press = 0; press < 20; ++press) {
+    QWidget* focused = window->focusWidget();
+    if (!focused || (press > 0 && focused == start)) break;
+    names << describe(focused);
+    QTest::keyClick(focused, Qt::Key_Tab);
+  }
+  return names;
+}
+
 // The checks for a window that shows one set of controls.
 void expectUsableWithoutMouse(QWidget* window) {
   window->show();
@@ -206,6 +220,24 @@ TEST_F(AccessibilityTest, NotesCleanupWindowNamesFieldsByTheirLabels) {
   EXPECT_EQ(spokenName(notes.findChild<QWidget*>(s("txPrefix"))), s("Prefix Text"));
   EXPECT_EQ(spokenName(notes.findChild<QWidget*>(s("txPostfix"))), s("Postfix Text"));
   EXPECT_EQ(spokenName(notes.findChild<QWidget*>(s("cbSources"))), s("Source"));
+}
+
+// Tab goes through the controls of each tool window in their given order.
+TEST_F(AccessibilityTest, ToolWindowsTabThroughTheirControlsInOrder) {
+  ASSERT_TRUE(
+      application.rsqlDB->sqlExecute(s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Note, Details) "
+                                       "VALUES (2, 18, 0, 1, 'Age: 41', '')")));
+  auto* report = new VerifyWindow(window.get());
+  EXPECT_EQ(tabSequence(report, report->findChild<QWidget*>(s("lbVerify"))),
+            (QStringList{s("lbVerify"), s("pbClose"), s("pbSave")}));
+  report->close();
+
+  CensusFixWindow census(window.get());
+  EXPECT_EQ(tabSequence(&census, census.findChild<QWidget*>(s("pbRESI"))), (QStringList{s("pbRESI"), s("pbNote")}));
+
+  NotesCleanupWindow notes(window.get());
+  EXPECT_EQ(tabSequence(&notes, notes.findChild<QWidget*>(s("txPrefix"))),
+            (QStringList{s("txPrefix"), s("txPostfix"), s("cbSources"), s("pbCencel"), s("pbSearch"), s("lbNotes")}));
 }
 
 TEST_F(AccessibilityTest, BatchImportWindow) {

@@ -99,6 +99,13 @@ BatchImport::BatchImport(const QStringList& tableNames, QWidget* parent) : QWidg
   Event_Opening(tableNames);
 }
 
+// The lists outlive this part of the window by a moment: one losing the focus
+// as it goes must not call back into a window already half gone.
+BatchImport::~BatchImport() {
+  lbTableFile->disconnect(this);
+  lbFileInFolder->disconnect(this);
+}
+
 void BatchImport::Event_Opening(const QStringList& tableNames) {
   for (const QString& table : tableNames) new QTreeWidgetItem(lbTableFile, QStringList{table, QString()});
 }

@@ -19,6 +19,7 @@ class BatchImport : public QWidget {
   Q_OBJECT
 public:
   explicit BatchImport(const QStringList& tableNames, QWidget* parent = nullptr);
+  ~BatchImport() override;
 
   qint64 dropOnRow = 0;       // the row of lbTableFile under a drag
   qint64 dragSourceRow = -1;  // the row a pairing is dragged from; -1 for none

@@ -6,8 +6,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 
-BatchList::BatchList(QWidget* parent) : QTreeWidget(parent) {}
+BatchList::BatchList(QWidget* parent) : QTreeWidget(parent) {
+  dragScroll.setInterval(kDragScrollMs);
+  connect(&dragScroll, &QTimer::timeout, this, &BatchList::scrollTowardsDrag);
+}
 
 void BatchList::acceptTextDrops() {
   setAcceptDrops(true);
@@ -53,18 +57,44 @@ void BatchList::dragEnterEvent(QDragEnterEvent* event) {
   event->accept();
 }
 
+// The item view's own scrolling during a drag goes with its own drop
+// handling, which these lists replace; this is the same, kept to the rows.
+void BatchList::followDrag(const QPoint& point) {
+  dragAt = point;
+  const bool nearEdge = point.y() < kDragScrollMargin || point.y() >= viewport()->height() - kDragScrollMargin;
+  if (nearEdge && !dragScroll.isActive()) dragScroll.start();
+  if (!nearEdge) dragScroll.stop();
+}
+
+void BatchList::scrollTowardsDrag() {
+  QScrollBar* bar = verticalScrollBar();
+  const int before = bar->value();
+  if (dragAt.y() < kDragScrollMargin)
+    bar->setValue(before - bar->singleStep());
+  else if (dragAt.y() >= viewport()->height() - kDragScrollMargin)
+    bar->setValue(before + bar->singleStep());
+  if (bar->value() == before) {
+    dragScroll.stop();
+    return;
+  }
+  Q_EMIT dragMovedOver(rowAt(dragAt));  // another row is under the pointer now
+}
+
 void BatchList::dragMoveEvent(QDragMoveEvent* event) {
+  followDrag(event->position().toPoint());
   Q_EMIT dragMovedOver(rowAt(event->position().toPoint()));
   event->setDropAction(Qt::CopyAction);
   event->accept();
 }
 
 void BatchList::dragLeaveEvent(QDragLeaveEvent* event) {
+  dragScroll.stop();
   Q_EMIT dragLeft();
   event->accept();
 }
 
 void BatchList::dropEvent(QDropEvent* event) {
+  dragScroll.stop();
   Q_EMIT dragMovedOver(rowAt(event->position().toPoint()));  // where the drop lands, not the last move
   Q_EMIT textDropped(event->mimeData()->text());
   event->setDropAction(Qt::CopyAction);

@@ -4,6 +4,7 @@
 // decides nothing itself: the window applies the pairing rules.
 
 #include <QPoint>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -20,6 +21,11 @@ public:
 
   // The top-level row under a point of the viewport, -1 when none.
   int rowAt(const QPoint& point) const;
+
+  // While a drag rests this close to the top or bottom edge, the list scrolls
+  // a row every kDragScrollMs, so rows out of sight are reached in one drag.
+  static constexpr int kDragScrollMargin = 16;
+  static constexpr int kDragScrollMs = 60;
 
 Q_SIGNALS:
   void dragMovedOver(int row);
@@ -39,6 +45,10 @@ protected:
 
 private:
   void startTextDrag(int row);
+  void followDrag(const QPoint& point);
+  void scrollTowardsDrag();
+  QTimer dragScroll;
+  QPoint dragAt;
   int pressedRow = -1;
   QPoint pressedAt;
 };

@@ -26,7 +26,8 @@ public:
   LongWork(const LongWork&) = delete;
   LongWork& operator=(const LongWork&) = delete;
 
-  // False once the user pressed Cancel. Cheap enough to call for every row.
+  // False once the user pressed Cancel. Cheap enough to call for every row,
+  // and for every few thousand steps of one long query (the same done again).
   bool update(qint64 done, qint64 total = -1);
   ProgressCallback callback();
   bool wasCancelled() const { return cancelled; }
@@ -41,6 +42,8 @@ private:
   bool cancellable;
   bool cancelled = false;
   qint64 nextCheck = 0;
+  qint64 lastDone = -1;
+  qint64 nextPollMs = 0;
   QElapsedTimer clock;
   std::unique_ptr<QProgressDialog> dialog;
   WaitCursor wait;

@@ -13,7 +13,7 @@ void MainWindow::pbExpTAB_Tilde_Pressed() { ExportSelectFields(DelimitedVariant:
 void MainWindow::pbExpTAB172_Pressed() { ExportSelectFields(DelimitedVariant::TabAscii172); }
 
 void MainWindow::ExportSelectFields(DelimitedVariant variant) {
-  if (CurrentTable.isEmpty()) return;
+  if (!exportTableChosen(CurrentTable)) return;
   SetChosenField();
   SetSortField();
   runExport(this, CurrentTable, [&](const ProgressCallback& progress) {

@@ -26,6 +26,12 @@ void setExportPlacesForTesting(std::optional<ExportFiles::ExportPlaces> places) 
   placesForTesting() = std::move(places);
 }
 
+bool exportTableChosen(const QString& table) {
+  if (!table.isEmpty()) return true;
+  app().dialogs().message(QStringLiteral("No table is chosen. Click a table in the list of tables, then export it."));
+  return false;
+}
+
 void runExport(QWidget* parent, const QString& table,
                const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable) {
   ExportOutcome done;

@@ -26,5 +26,9 @@ void setExportRootForTesting(std::optional<QString> root);
 // restores them.
 void setExportPlacesForTesting(std::optional<ExportFiles::ExportPlaces> places);
 
+// True when a table is chosen; otherwise says so, since the buttons are
+// always enabled and would seem to do nothing.
+bool exportTableChosen(const QString& table);
+
 void runExport(QWidget* parent, const QString& table,
                const std::function<ExportOutcome(const ProgressCallback& progress)>& exportTable);

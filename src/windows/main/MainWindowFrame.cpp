@@ -37,6 +37,7 @@
 namespace {
 constexpr QSize kFrameSize(1145, 620);
 constexpr int kButtonFontPoints = 9;
+const QString kNumberOfRecords = QStringLiteral("Number of Records");
 
 template <typename Control>
 Control* place(Control* control, const QString& name, const QRect& geometry) {
@@ -155,8 +156,7 @@ void MainWindow::buildTopRow(QWidget* parent) {
                              {248, 19, 506, 20}, Qt::black, true);
   stTableDisplayed = makeLabel(parent, QStringLiteral("stTableDisplayed"), QStringLiteral("Table Specifications"),
                                {775, 19, 199, 20}, Qt::black, true);
-  stNumRecords = makeLabel(parent, QStringLiteral("stNumRecords"), QStringLiteral("Number of Records"),
-                           {986, 19, 126, 20}, Qt::black);
+  stNumRecords = makeLabel(parent, QStringLiteral("stNumRecords"), kNumberOfRecords, {986, 19, 126, 20}, Qt::black);
 
   lbTable = makeList(parent, QStringLiteral("lbTable"), {18, 55, 202, 550}, {});
   lbTable->setColumnCount(2);
@@ -352,6 +352,9 @@ void MainWindow::showOpenedDatabase() {
   keepCurrentTableOnlyIfListed();
   DisplayTableColumns();
   DisplayRecords(0);
+  // With no table chosen there is no count to show: the label keeps saying
+  // what it is for, as before the first open.
+  if (CurrentTable.isEmpty()) stNumRecords->setText(kNumberOfRecords);
   SetFieldNamesAndNum();
   DisplayAllFieldNames();
   pbVerify->setEnabled(true);

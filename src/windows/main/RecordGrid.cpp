@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "db/DatabaseMethods.h"
 #include "windows/common/LongWork.h"
+#include "windows/common/NumberText.h"
 #include "windows/main/RecordGridModel.h"
 #include "windows/main/RecordGridView.h"
 
@@ -39,14 +40,14 @@ constexpr int kCellPadding = 12;      // room around a cell's text
 QString recordCountText(qint64 count) {
   if (count == 0) return QString();
   if (count == 1) return QStringLiteral("one record");
-  return QLocale().toString(count) + QStringLiteral(" records");
+  return groupedNumber(count) + QStringLiteral(" records");
 }
 
 // A grid that stopped before the last record says how far it got,
 // "2,048 of 5,000", short enough for the label.
 QString partialCountText(qint64 shown, qint64 total) {
-  if (total <= shown) return QLocale().toString(shown) + QStringLiteral("+");
-  return QLocale().toString(shown) + QStringLiteral(" of ") + QLocale().toString(total);
+  if (total <= shown) return groupedNumber(shown) + QStringLiteral("+");
+  return groupedNumber(shown) + QStringLiteral(" of ") + groupedNumber(total);
 }
 
 // Up to ten columns, PriKey is 50 wide and the others share what is left;
@@ -195,10 +196,12 @@ void MainWindow::forgetRecords() {
   recordsTable.clear();
   recordsFields.clear();
   recordsGenerated.clear();
+  // The editor loses the old table's columns too, so nothing can be typed
+  // for a table the window no longer shows.
+  shapeRecordLists({});
   loadedRow.clear();
   editingRow = -1;
   forgetSearchAndSort();
-  lbOneLine->setRowCount(0);
   gbEnter->setEnabled(false);
   lbRecords->setEnabled(true);
   stNumRecords->clear();

@@ -7,7 +7,7 @@
 #include "windows/main/ExportRun.h"
 
 void MainWindow::pbXML_Pressed() {
-  if (CurrentTable.isEmpty()) return;
+  if (!exportTableChosen(CurrentTable)) return;
   SetChosenField();
   SetSortField();
   runExport(this, CurrentTable, [&](const ProgressCallback& progress) {

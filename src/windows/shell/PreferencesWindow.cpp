@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <limits>
 #include <QPushButton>
 
 namespace {
@@ -50,6 +51,7 @@ void PreferencesWindow::buildControls() {
   stUnifuzzPath = new QLineEdit(this);
   stUnifuzzPath->setObjectName(QStringLiteral("stUnifuzzPath"));
   stUnifuzzPath->setGeometry(132, 77, 352, 22);
+  stUnifuzzPath->setMaxLength(std::numeric_limits<int>::max());  // no limit, not Qt's usual 32,767
   QPalette palette = stUnifuzzPath->palette();
   palette.setColor(QPalette::Base, Qt::white);
   palette.setColor(QPalette::Text, Qt::black);

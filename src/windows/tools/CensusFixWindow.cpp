@@ -72,9 +72,12 @@ void CensusFixWindow::SetButtons() {
   const CensusFix::Count residence = CensusFix::countResidenceFacts(db);
   const CensusFix::Count ageNotes = residence.ok ? CensusFix::countAgeNotes(db) : CensusFix::Count{};
   if (!residence.ok || !ageNotes.ok) {
-    // Nothing is offered that cannot be counted first.
-    pbRESI->setEnabled(false);
-    pbNote->setEnabled(false);
+    // Nothing is offered that cannot be counted first, and no count from
+    // before stays on a button as if it were still true.
+    for (QPushButton* button : {pbRESI, pbNote}) {
+      button->setText(QStringLiteral("Fix"));
+      button->setEnabled(false);
+    }
     app().dialogs().message(QStringLiteral("The census facts cannot be counted:\n") +
                             (residence.ok ? ageNotes.error : residence.error));
     return;

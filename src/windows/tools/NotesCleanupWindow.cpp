@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <limits>
 
 namespace {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
@@ -28,6 +29,7 @@ QLineEdit* makeTextField(QWidget* parent, const char* name, const QRect& geometr
   auto* field = new QLineEdit(parent);
   field->setObjectName(QLatin1String(name));
   field->setGeometry(geometry);
+  field->setMaxLength(std::numeric_limits<int>::max());  // no limit, not Qt's usual 32,767
   QPalette palette = field->palette();
   palette.setColor(QPalette::Base, Qt::white);
   palette.setColor(QPalette::Text, Qt::black);

@@ -110,15 +110,24 @@ void VerifyWindow::Event_Opening() {
   lines->clear();
   App& application = app();
   RootsMagicDatabase* db = application.rsqlDB.get();
-  LongWork work(this, QStringLiteral("Verifying the database..."), 0, true);
-  // The progress dialog lets events through; should another database be
-  // opened meanwhile, the run stops before it touches the closed one again.
-  const ProgressCallback progress = [&work, &application, db](qint64 done, qint64 total) {
-    return work.update(done, total) && application.rsqlDB.get() == db;
-  };
-  const IntegrityRun run = runIntegrityChecksNamingRecords(
-      *db, application.rmVersion,
-      [this](const QString& line, const ReportRecord& record) { lines->append(line, record); }, progress);
+  IntegrityRun run;
+  {
+    LongWork work(this, QStringLiteral("Verifying the database..."), 0, true);
+    // The progress dialog lets events through; should another database be
+    // opened meanwhile, the run stops before it touches the closed one again.
+    const ProgressCallback progress = [&work, &application, db](qint64 done, qint64 total) {
+      return work.update(done, total) && application.rsqlDB.get() == db;
+    };
+    run = runIntegrityChecksNamingRecords(
+        *db, application.rmVersion,
+        [this](const QString& line, const ReportRecord& record) { lines->append(line, record); }, progress);
+  }  // the progress and the wait cursor are gone before any message
+  const QString incomplete = incompleteReportLine(run);
+  if (!incomplete.isEmpty()) {
+    // The list ends with the line, so a saved report says it too.
+    lines->append(incomplete);
+    setWindowTitle(QStringLiteral("Verification (incomplete)"));
+  }
   widenToLongestLine();
   // An empty list is told from an unfinished one.
   stNothingFound->setVisible(run.end == IntegrityRun::End::Finished && lines->rowCount() == 0);

@@ -116,11 +116,12 @@ TEST_F(ExportButtons, AFailedExportShowsTheDatabaseMessageFirst) {
   EXPECT_FALSE(QFileInfo::exists(exported("XMLData", "250314_0932XML_Names")));
 }
 
-TEST_F(ExportButtons, WithoutATableNothingIsWrittenOrShown) {
+TEST_F(ExportButtons, WithoutATableNothingIsWrittenAndEachButtonSaysWhy) {
   openTree(kNames);
   for (QPushButton* button : {window->pbExpTAB, window->pbExpTAB_Tilde, window->pbExpTAB172, window->pbXML})
     button->click();
-  EXPECT_TRUE(dialogs->messages.isEmpty());
+  EXPECT_EQ(dialogs->messages,
+            QStringList(4, s("No table is chosen. Click a table in the list of tables, then export it.")));
   if (!rootWasThere) {
     EXPECT_FALSE(QFileInfo::exists(exportRoot()));
   }

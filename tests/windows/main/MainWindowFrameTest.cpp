@@ -271,6 +271,7 @@ TEST_F(MainWindowFrame, ASuccessfulOpenShowsTheFileAndEnablesVerifyAndTools) {
   // No table chosen yet: nothing of one is shown.
   EXPECT_EQ(window->lbSchema->topLevelItemCount(), 0);
   EXPECT_EQ(window->stTableDisplayed->text(), s("Table Specifications"));
+  EXPECT_EQ(window->stNumRecords->text(), s("Number of Records"));
   EXPECT_TRUE(dialogs->messages.isEmpty());
 
   RootsMagicFixture bare(folder.file(s("bare.rm8")), FixtureOptions().withoutVersionRecord());
@@ -308,6 +309,32 @@ TEST_F(MainWindowFrame, CancellingEmptiesTheWindowButKeepsTheDatabase) {
   EXPECT_EQ(window->CurrentTable, table);
   EXPECT_EQ(application.rsqlDB->select(s("SELECT COUNT(*) FROM PersonTable")).rows.text(0, 0), s("1"));
   EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+// An open that leaves no table chosen (the new file lacks the one shown)
+// leaves the editor without the old table's columns, so New Record has
+// nothing to write and writes nothing.
+TEST_F(MainWindowFrame, AnOpenThatLeavesNoTableChosenLeavesTheEditorEmpty) {
+  startWithModule();
+  TempFolder folder;
+  RootsMagicFixture first(folder.file(s("first.rmtree")));
+  first.exec(s("CREATE TABLE Kin (Name TEXT); INSERT INTO Kin VALUES ('Anna')"));
+  first.close();
+  RootsMagicFixture second(folder.file(s("second.rmtree")));
+  second.close();
+  open(first.path());
+  const auto kin = window->lbTable->findItems(s("Kin"), Qt::MatchExactly);
+  ASSERT_EQ(kin.size(), 1);
+  window->lbTable_CellPressed(window->lbTable->indexOfTopLevelItem(kin.first()), 0);
+  ASSERT_EQ(window->lbOneLine->columnCount(), 2);
+
+  open(second.path());
+  EXPECT_TRUE(window->CurrentTable.isEmpty());
+  EXPECT_EQ(window->lbOneLine->columnCount(), 0);
+  EXPECT_EQ(window->stNumRecords->text(), s("Number of Records"));
+  window->pbNewRecord->click();
+  window->pbAccept->click();
+  EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
 }
 
 TEST_F(MainWindowFrame, AFileThatIsNotADatabaseSaysSoAndLeavesNothingToVerify) {

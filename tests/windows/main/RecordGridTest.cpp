@@ -82,6 +82,15 @@ TEST_F(RecordGrid, TheCountSaysOneRecordOrTheNumberInTheLocalesGroups) {
   EXPECT_TRUE(dialogs->messages.isEmpty());
 }
 
+// Qt's C locale (LANG=C) leaves digit groups out unless asked; the count is
+// grouped by threes there too.
+TEST_F(RecordGrid, TheCountIsGroupedByThreesInTheCLocaleToo) {
+  openTreeWith(numbers(s("N1234"), 1234));
+  QLocale::setDefault(QLocale::c());
+  choose(s("N1234"));
+  EXPECT_EQ(window->stNumRecords->text(), s("1,234 records"));
+}
+
 TEST_F(RecordGrid, MoreThan64ColumnsAreCutTo60AndSaySoOnlyWhenAllowed) {
   openTreeWith(wideTable(s("Wide63"), 63) + wideTable(s("Wide64"), 64));
   choose(s("Wide63"));  // 64 grid columns: all shown, nothing said
@@ -219,7 +228,7 @@ TEST_F(RecordGrid, ALongFillShowsProgressAndCancelKeepsTheRowsReadSoFar) {
 
   ASSERT_FALSE(progressText.isEmpty()) << "no progress shown";
   EXPECT_TRUE(progressText.startsWith(s("Reading the records of Slow...\n"))) << progressText.toStdString();
-  EXPECT_TRUE(progressText.endsWith(QStringLiteral(" of %1").arg(records))) << progressText.toStdString();
+  EXPECT_TRUE(progressText.endsWith(s(" of 5,000"))) << progressText.toStdString();
   EXPECT_TRUE(waitCursor);
   const int kept = grid().rowCount();
   EXPECT_GT(kept, 0);

@@ -95,6 +95,17 @@ TEST_F(StartUpTest, ATypedModulePathIsUsedAtOnceOnOk) {
   EXPECT_EQ(window->stDatabaseName->text(), s("Go to Edit / Settings to set Unifuzz Path.."));
 }
 
+// The path field has no length limit: a path longer than a line edit usually
+// takes is stored whole.
+TEST_F(StartUpTest, APathOfAnyLengthIsStoredWhole) {
+  start();
+  auto preferences = preparePreferencesWindow(window.get());
+  const QString path = s("/deep") + QString(40000, u'd') + s("/module.so");
+  preferences->stUnifuzzPath->setText(path);
+  QTest::mouseClick(preferences->OKButton, Qt::LeftButton);
+  EXPECT_EQ(application.mUnifuzzPath, path);
+}
+
 TEST_F(StartUpTest, ReturnMeansOkAndEscapeMeansCancel) {
   startWithModule();
   TempFolder folder;
