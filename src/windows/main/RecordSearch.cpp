@@ -76,7 +76,8 @@ void MainWindow::setUpRecordSearch() {
 
   QHeaderView* headings = lbRecords->horizontalHeader();
   headings->setSectionsClickable(true);
-  headings->setSortIndicatorShown(true);
+  // Shown only while a sort is on, so an unsorted heading keeps its room.
+  headings->setSortIndicatorShown(false);
   headings->setSortIndicator(-1, Qt::AscendingOrder);
   connect(headings, &QHeaderView::sectionClicked, this, &MainWindow::lbRecords_HeadingClicked);
 }
@@ -140,6 +141,7 @@ void MainWindow::showSortState() {
   // The header turns its own indicator on a click; this puts it where the rows are.
   QHeaderView* headings = lbRecords->horizontalHeader();
   const bool sorted = sortColumn >= 0 && sortColumn < recordsModel->columnCount();
+  headings->setSortIndicatorShown(sorted);
   headings->setSortIndicator(sorted ? sortColumn : -1, sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
   if (!sorted) {
     lbRecords->setAccessibleDescription(QStringLiteral("In the table's row order"));

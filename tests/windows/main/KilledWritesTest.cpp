@@ -52,6 +52,7 @@ TEST_F(KilledWriteChild, DeletesAllEvents) {
   // Chosen without showing its rows: filling the grid with them would only
   // slow every child down.
   window->CurrentTable = s("EventTable");
+  window->stTableDisplayed->setText(s("EventTable"));
   dialogs->answerOk();
   KilledActionChild::actionStarts();
   window->pbDeleteAll_Pressed();

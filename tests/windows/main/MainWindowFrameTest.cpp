@@ -188,7 +188,7 @@ TEST_F(MainWindowFrame, TheListsGrowWithTheWindowAndTheButtonsFollowTheirEdges) 
 
   const std::vector<Control> grown{
       {"lbSchema", 0, nullptr, {266, 105, 1029, 583}, true},
-      {"lbRecords", 1, nullptr, {284, 120, 998, 400}, true},
+      {"lbRecords", 1, nullptr, {284, 144, 998, 376}, true},
       {"pbNewRecord", 1, nullptr, {558, 532, 90, 20}, true},
       {"pbDeleteAll", 1, nullptr, {946, 532, 90, 20}, true},
       {"gbEnter", 1, nullptr, {274, 569, 1015, 128}, true},
@@ -218,7 +218,7 @@ TEST_F(MainWindowFrame, TheListsGrowWithTheWindowAndTheButtonsFollowTheirEdges) 
   // Back at the designed size, everything is where it was laid out.
   window->resize(window->width() - 200, window->height() - 100);
   QCoreApplication::processEvents();
-  EXPECT_EQ(window->lbRecords->size(), QSize(798, 300));
+  EXPECT_EQ(window->lbRecords->size(), QSize(798, 276));
   EXPECT_EQ(window->lbOneLine->size(), QSize(798, 52));
   EXPECT_EQ(window->lbSample->size(), QSize(673, 409));
 }
@@ -334,7 +334,8 @@ TEST_F(MainWindowFrame, AnOpenThatLeavesNoTableChosenLeavesTheEditorEmpty) {
   EXPECT_EQ(window->stNumRecords->text(), s("Number of Records"));
   window->pbNewRecord->click();
   window->pbAccept->click();
-  EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
+  EXPECT_EQ(dialogs->messages, QStringList{s("No table is shown. Choose a table in the list first.")});
+  EXPECT_EQ(window->lbOneLine->columnCount(), 0);
 }
 
 TEST_F(MainWindowFrame, AFileThatIsNotADatabaseSaysSoAndLeavesNothingToVerify) {

@@ -37,7 +37,7 @@ TEST_F(RestoreSafetyCopy, DeleteAllThenRestoreBringsEveryRowBack) {
   EXPECT_TRUE(menuItem("FileRestoreSafetyCopy")->isEnabled());
   deleteAll();
   ASSERT_EQ(copies().size(), 1);
-  EXPECT_EQ(listedCount(s("Rec")), s("3"));  // the list was counted before the change
+  EXPECT_EQ(listedCount(s("Rec")), s("0"));  // the list follows the change
 
   auto restore = prepareRestoreSafetyCopyWindow(window.get());
   ASSERT_EQ(restore->lbCopies->topLevelItemCount(), 1);

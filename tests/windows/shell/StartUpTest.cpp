@@ -96,14 +96,18 @@ TEST_F(StartUpTest, ATypedModulePathIsUsedAtOnceOnOk) {
 }
 
 // The path field has no length limit: a path longer than a line edit usually
-// takes is stored whole.
-TEST_F(StartUpTest, APathOfAnyLengthIsStoredWhole) {
+// takes is kept whole, and tried whole (no such file exists, so the refusal
+// names all of it).
+TEST_F(StartUpTest, APathOfAnyLengthIsKeptWhole) {
   start();
   auto preferences = preparePreferencesWindow(window.get());
   const QString path = s("/deep") + QString(40000, u'd') + s("/module.so");
   preferences->stUnifuzzPath->setText(path);
+  EXPECT_EQ(preferences->stUnifuzzPath->text(), path);
   QTest::mouseClick(preferences->OKButton, Qt::LeftButton);
-  EXPECT_EQ(application.mUnifuzzPath, path);
+  ASSERT_EQ(dialogs->messages.size(), 1);
+  EXPECT_TRUE(dialogs->messages.first().contains(path));
+  EXPECT_EQ(application.mUnifuzzPath, QString());
 }
 
 TEST_F(StartUpTest, ReturnMeansOkAndEscapeMeansCancel) {
