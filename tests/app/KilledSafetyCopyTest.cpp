@@ -3,13 +3,13 @@
 // second time as a child that copies a large tree and waits once the copy is
 // under way; the parent then kills it with SIGKILL.
 
+#include "KilledAction.h"
 #include "QtPrinters.h"
 #include "RootsMagicFixture.h"
 #include "app/SafetyCopies.h"
 #include "db/RootsMagicDatabase.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -23,14 +23,6 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 const char* const kChildTree = "TARNWICK_KILLED_COPY_TREE";
 const char* const kChildFolder = "TARNWICK_KILLED_COPY_FOLDER";
 const QByteArray kUnderWay("COPY UNDER WAY");
-
-QByteArray fileHash(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  hash.addData(&file);
-  return hash.result();
-}
 }  // namespace
 
 TEST(KilledSafetyCopy, LeavesTheTreeAsItWasAndNoCopyUnderAFinalName) {

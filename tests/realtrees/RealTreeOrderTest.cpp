@@ -65,6 +65,17 @@ void expectConsistentAndFound(RootsMagicDatabase& db) {
               u("1"));
   }
 }
+// Adds the awkward names in the tree's own order, then rebuilds `what` (an
+// index, or every RMNOCASE index) in string order, as another tool might, and
+// drops the template index, so that the names alone tell the order.
+void rebuildWithAwkwardNames(const QString& path, const TempFolder& folder, const QString& what) {
+  RootsMagicDatabase rebuilder;
+  openWithModule(rebuilder, path);
+  importAwkwardNames(rebuilder, folder);
+  ASSERT_EQ(scalar(rebuilder, u("SELECT rmnocase_order('string')")), u("string"));
+  ASSERT_TRUE(rebuilder.sqlExecute(u("REINDEX ") + what)) << rebuilder.errorMessage().toStdString();
+  ASSERT_TRUE(rebuilder.sqlExecute(u("DROP INDEX idxSourceTemplateName")));
+}
 }  // namespace
 
 TEST(RealTreeOrder, EachTreeIsConsistentAsItComesAndAfterAnImportOfAwkwardNames) {
@@ -104,14 +115,7 @@ TEST(RealTreeOrder, ATreeReindexedInStringOrderKeepsStringOrder) {
 TEST(RealTreeOrder, WithoutTheTemplateIndexAnotherIndexDecides) {
   TempFolder folder;
   const QString path = copyRealTree(folder, realTrees().back());
-  {
-    RootsMagicDatabase rebuilder;
-    openWithModule(rebuilder, path);
-    importAwkwardNames(rebuilder, folder);
-    ASSERT_EQ(scalar(rebuilder, u("SELECT rmnocase_order('string')")), u("string"));
-    ASSERT_TRUE(rebuilder.sqlExecute(u("REINDEX RMNOCASE"))) << rebuilder.errorMessage().toStdString();
-    ASSERT_TRUE(rebuilder.sqlExecute(u("DROP INDEX idxSourceTemplateName")));
-  }
+  rebuildWithAwkwardNames(path, folder, u("RMNOCASE"));
   RootsMagicDatabase db;
   openWithModule(db, path);
   EXPECT_EQ(scalar(db, u("SELECT rmnocase_order()")), u("string"));  // the generation alone would say word
@@ -122,14 +126,7 @@ TEST(RealTreeOrder, WithoutTheTemplateIndexAnotherIndexDecides) {
 TEST(RealTreeOrder, IndexesThatFitNeitherOrderLeaveTheGenerations) {
   TempFolder folder;
   const QString path = copyRealTree(folder, realTrees().back());
-  {
-    RootsMagicDatabase rebuilder;
-    openWithModule(rebuilder, path);
-    importAwkwardNames(rebuilder, folder);
-    ASSERT_EQ(scalar(rebuilder, u("SELECT rmnocase_order('string')")), u("string"));
-    ASSERT_TRUE(rebuilder.sqlExecute(u("REINDEX idxSurname")));
-    ASSERT_TRUE(rebuilder.sqlExecute(u("DROP INDEX idxSourceTemplateName")));
-  }
+  rebuildWithAwkwardNames(path, folder, u("idxSurname"));
   RootsMagicDatabase db;
   openWithModule(db, path);
   EXPECT_EQ(scalar(db, u("SELECT rmnocase_order()")), u("word"));

@@ -24,14 +24,6 @@ const QByteArray kStarts("KILLED ACTION STARTS");
 const QByteArray kEnded("KILLED ACTION ENDED");
 const int kChildTimeoutMs = 180'000;  // a sanitized child on a busy machine
 
-QByteArray fileHash(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  hash.addData(&file);
-  return hash.result();
-}
-
 // This test program once more, running only the child test, on `tree`.
 class Child {
 public:
@@ -290,3 +282,11 @@ void actionEnded() {
   std::fflush(stdout);
 }
 }  // namespace KilledActionChild
+
+QByteArray fileHash(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(&file);
+  return hash.result();
+}

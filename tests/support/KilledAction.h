@@ -69,6 +69,9 @@ private:
   int duration = 0;
 };
 
+// The SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray fileHash(const QString& path);
+
 namespace KilledActionChild {
 QString tree();  // the copy to work on; empty when no parent started this program
 QString argument();
