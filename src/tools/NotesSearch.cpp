@@ -33,15 +33,12 @@ Matches findNotes(RootsMagicDatabase& db, const QString& prefix, const QString& 
                                {notePattern(prefix, postfix)});
   const int personId = query.columnIndex(QStringLiteral("PersonId"));
   const int note = query.columnIndex(QStringLiteral("Note"));
-  while (query.next()) {
+  bool cancelled = false;
+  while (!cancelled && query.next()) {
     result.rows.push_back({query.text(personId), query.text(note)});
-    if (!reportProgress(progress, qint64(result.rows.size()), 0)) {
-      result.rows.clear();
-      result.cancelled = true;
-      return result;
-    }
+    cancelled = !reportProgress(progress, qint64(result.rows.size()), 0);
   }
-  if (interrupt.interrupted()) {
+  if (cancelled || interrupt.interrupted()) {
     result.rows.clear();
     result.cancelled = true;
     return result;

@@ -45,10 +45,8 @@ QString aboutText(const App& application) {
 
 std::unique_ptr<PreferencesWindow> preparePreferencesWindow(QWidget* parent) {
   auto window = std::make_unique<PreferencesWindow>(parent);
-  for (QWidget* topLevel : QApplication::topLevelWidgets()) {
-    if (auto* mainWindow = qobject_cast<MainWindow*>(topLevel))
-      QObject::connect(window.get(), &PreferencesWindow::moduleChosen, mainWindow, &MainWindow::UnifuzzModuleChosen);
-  }
+  if (MainWindow* main = programMainWindow())
+    QObject::connect(window.get(), &PreferencesWindow::moduleChosen, main, &MainWindow::UnifuzzModuleChosen);
   return window;
 }
 

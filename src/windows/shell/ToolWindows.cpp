@@ -11,18 +11,15 @@
 #include <QPointer>
 #include <QTreeWidget>
 
-namespace {
-// The main window, whose table list and grid follow what the tools change.
-MainWindow* mainWindow() {
+MainWindow* programMainWindow() {
   for (QWidget* topLevel : QApplication::topLevelWidgets())
     if (auto* main = qobject_cast<MainWindow*>(topLevel)) return main;
   return nullptr;
 }
-}  // namespace
 
 void openCensusFixWindow(QWidget* parent) {
   CensusFixWindow window(parent);
-  if (MainWindow* main = mainWindow())
+  if (MainWindow* main = programMainWindow())
     QObject::connect(&window, &CensusFixWindow::tablesChanged, main, &MainWindow::tablesChanged);
   window.exec();
 }
@@ -55,7 +52,7 @@ void openBatchImportWindow(QWidget* parent) {
   static QPointer<BatchImport> window;
   if (!window) {
     window = new BatchImport(listedTables(parent), parent);
-    if (MainWindow* main = mainWindow())
+    if (MainWindow* main = programMainWindow())
       QObject::connect(window, &BatchImport::tablesChanged, main, &MainWindow::tablesChanged);
   }
   window->show();
@@ -65,10 +62,8 @@ void openBatchImportWindow(QWidget* parent) {
 
 std::unique_ptr<RestoreSafetyCopyWindow> prepareRestoreSafetyCopyWindow(QWidget* parent) {
   auto window = std::make_unique<RestoreSafetyCopyWindow>(parent);
-  for (QWidget* topLevel : QApplication::topLevelWidgets()) {
-    if (auto* mainWindow = qobject_cast<MainWindow*>(topLevel))
-      QObject::connect(window.get(), &RestoreSafetyCopyWindow::restored, mainWindow, &MainWindow::TreeRestored);
-  }
+  if (MainWindow* main = programMainWindow())
+    QObject::connect(window.get(), &RestoreSafetyCopyWindow::restored, main, &MainWindow::TreeRestored);
   return window;
 }
 

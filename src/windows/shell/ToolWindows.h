@@ -4,8 +4,13 @@
 
 #include <memory>
 
+class MainWindow;
 class QWidget;
 class RestoreSafetyCopyWindow;
+
+// The program's main window, which follows what the other windows change;
+// null before it exists.
+MainWindow* programMainWindow();
 
 // Census Fix, shown modally (Tools menu).
 void openCensusFixWindow(QWidget* parent);
