@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
+#include <unistd.h>
 
 namespace {
 void nameTheApplication() {
@@ -20,10 +20,13 @@ void nameTheApplication() {
 int runCommand(int argc, char* argv[]) {
   QCoreApplication core(argc, argv);
   nameTheApplication();
+  // The descriptors themselves, not the C library's streams: a write to a
+  // stream lands in its buffer, and a full disk found when the buffer is
+  // written out at exit would go unsaid.
   QFile output;
   QFile errors;
-  output.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-  errors.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+  output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+  errors.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
   return runCommandLine(QCoreApplication::arguments(), output, errors);
 }
 

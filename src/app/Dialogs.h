@@ -22,7 +22,9 @@ public:
   virtual void message(const QString& text) = 0;
   // A caution box with OK and Cancel, one of them the default; true only for OK.
   // A question whose OK cannot be undone names Cancel the default.
-  virtual bool confirm(const QString& text, ConfirmDefault preferred = ConfirmDefault::Ok) = 0;
+  // informative: the facts the answer rests on, shown below the question.
+  virtual bool confirm(const QString& text, ConfirmDefault preferred = ConfirmDefault::Ok,
+                       const QString& informative = QString()) = 0;
   // A question with Yes and No, No the default; true only for Yes.
   virtual bool askYesNo(const QString& text) = 0;
   // The chosen path, or an empty text when the user cancelled.

@@ -1,6 +1,7 @@
 #include "app/OpenDatabase.h"
 
 #include "app/App.h"
+#include "db/TreeOpening.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,14 +63,7 @@ bool OpenDatabaseFile(App& app, const QString& path) {
   const auto access = app.safetyCopies.holds(file.absoluteFilePath()) ? RootsMagicDatabase::Access::ReadOnly
                                                                       : RootsMagicDatabase::Access::ReadWrite;
   if (!db.connect(file.absoluteFilePath(), access)) {
-    // A tree that another program is writing is still a tree: saying it
-    // makes no sense as a database would send the user hunting for damage.
-    if (db.lockedByAnotherProgram())
-      app.dialogs().message(QStringLiteral("Another program is using this file; close it there and open the file "
-                                           "again.\nError: ") +
-                            db.errorMessage());
-    else
-      app.dialogs().message(QStringLiteral("Cannot make sense of this file as a database"));
+    app.dialogs().message(treeOpenFailure(db, path));
     return false;
   }
   // The copy started for the tree open until now is of no use any more.
@@ -81,6 +75,10 @@ bool OpenDatabaseFile(App& app, const QString& path) {
   const ModuleInUse module = app.moduleInUse();
   if (!db.loadModule(module.forLoading())) app.dialogs().message(moduleNotLoaded(module.path, db.errorMessage()));
   db.GetDatabaseVersion(file.suffix());
+  const QString record = versionRecordProblem(db.versionRecord, file.fileName());
+  if (!record.isEmpty())
+    app.dialogs().message(record + QStringLiteral(". The tree is open, but Tarnwick cannot tell which RootsMagic "
+                                                  "version wrote it, so Verify runs none of its checks on it."));
   app.rmVersion = db.rmVersion;
   app.stVersion = db.stVersion;
   app.safetyCopies.treeOpened(db);

@@ -53,9 +53,10 @@ void QtDialogs::message(const QString& text) {
   box.exec();
 }
 
-bool QtDialogs::confirm(const QString& text, ConfirmDefault preferred) {
+bool QtDialogs::confirm(const QString& text, ConfirmDefault preferred, const QString& informative) {
   QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
                   QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
+  box.setInformativeText(informative);
   box.setDefaultButton(preferred == ConfirmDefault::Ok ? QMessageBox::Ok : QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
   return box.exec() == QMessageBox::Ok;

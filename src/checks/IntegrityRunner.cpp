@@ -141,6 +141,14 @@ IntegrityRun runCheckCatalogue(RootsMagicDatabase& db, const std::vector<Integri
   return run;
 }
 
+QString checksCannotRunReason(const RootsMagicDatabase& db, const QString& treeName) {
+  const QString problem = versionRecordProblem(db.versionRecord, treeName);
+  if (problem.isEmpty()) return {};
+  return problem + QStringLiteral(", so Tarnwick cannot tell which checks fit the tree; no check was run.");
+}
+
+QString nothingFoundText() { return QStringLiteral("No broken links were found."); }
+
 QString incompleteReportLine(const IntegrityRun& run) {
   if (run.end == IntegrityRun::End::Finished) return QString();
   const int total = int(integrityChecks().size());

@@ -56,6 +56,15 @@ IntegrityRun runCheckCatalogue(RootsMagicDatabase& db, const std::vector<Integri
                                const qint64& rmVersion, const NamedReportLineSink& addLine,
                                const ProgressCallback& progress = {});
 
+// Why neither the integrity checks nor the deep checks may run on the tree:
+// which of them apply depends on its version, and its version record is
+// missing or unreadable. Names the tree as treeName; empty when they may run.
+QString checksCannotRunReason(const RootsMagicDatabase& db, const QString& treeName);
+
+// What a finished run that found nothing says, beside the empty list and on
+// the command line.
+QString nothingFoundText();
+
 // The line that ends the report of a run that did not finish, so that neither
 // the list nor a saved report passes for complete; empty for a finished run.
 QString incompleteReportLine(const IntegrityRun& run);

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "userdata/Version.h"
+#include "cli/CommandOutput.h"
 #include "cli/Commands.h"
 #include "cli/DisplayServer.h"
 
@@ -165,11 +166,14 @@ int refuse(QFileDevice& errors, const QString& reason) {
   return kStatusRefused;
 }
 
+void warn(QFileDevice& errors, const QString& note) { errors.write(QByteArray("tarnwick: ") + note.toUtf8() + '\n'); }
+
 bool isCommandLineCall(const QStringList& arguments) {
   return asksForHelpOrVersion(arguments) || namesACommandFirst(arguments) || !windowStartProblem(arguments).isEmpty();
 }
 
-int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevice& errors) {
+namespace {
+int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice& errors) {
   // Arguments meant for the window that cannot start it: the reason, before
   // the commands' parser would misread the toolkit's options.
   if (!namesACommandFirst(arguments) && !asksForHelpOrVersion(arguments)) {
@@ -193,11 +197,11 @@ int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevic
   });
   if (!parser.parse(arguments)) return refuse(errors, parser.errorText() + QStringLiteral(" (see tarnwick --help)"));
   if (parser.isSet(QStringLiteral("help"))) {
-    output.write(kHelp);
+    output.write(QByteArray(kHelp));
     return kStatusClean;
   }
   if (parser.isSet(QStringLiteral("version"))) {
-    output.write(QByteArray("Tarnwick ") + TarnwickVersion::text().toUtf8() + '\n');
+    output.line(QStringLiteral("Tarnwick ") + TarnwickVersion::text());
     return kStatusClean;
   }
 
@@ -245,4 +249,13 @@ int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevic
   if (request.force && request.output.isEmpty())
     return refuse(errors, QStringLiteral("--force is only for replacing the file --output names."));
   return runExportCommand(request, output, errors);
+}
+}  // namespace
+
+int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevice& errors) {
+  CommandOutput checked(output);
+  const int status = runCommand(arguments, checked, errors);
+  // A refusal has said why already, a failed write among its reasons.
+  if (status != kStatusRefused && !checked.finish()) return refuse(errors, checked.failure());
+  return status;
 }

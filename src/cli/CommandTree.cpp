@@ -3,6 +3,7 @@
 #include "userdata/ModulePath.h"
 #include "userdata/Preferences.h"
 #include "db/RootsMagicDatabase.h"
+#include "db/TreeOpening.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,14 +40,8 @@ QString moduleForCommand(const QString& moduleOption) {
 
 QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption) {
   const QFileInfo tree(treePath);
-  if (!tree.exists()) return QStringLiteral("The tree %1 does not exist.").arg(native(treePath));
-  if (tree.isDir()) return QStringLiteral("%1 is a folder, not a tree.").arg(native(treePath));
-  if (!db.connect(tree.absoluteFilePath(), RootsMagicDatabase::Access::ReadOnly)) {
-    if (db.lockedByAnotherProgram())
-      return QStringLiteral("Another program is using %1; close it there and try again. (%2)")
-          .arg(native(treePath), db.errorMessage());
-    return QStringLiteral("%1 is not a RootsMagic tree: %2").arg(native(treePath), db.errorMessage());
-  }
+  if (!tree.exists() || tree.isDir() || !db.connect(tree.absoluteFilePath(), RootsMagicDatabase::Access::ReadOnly))
+    return treeOpenFailure(db, treePath);
   const QString module = moduleForCommand(moduleOption);
   if (module.isEmpty())
     return QStringLiteral(

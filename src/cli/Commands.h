@@ -1,11 +1,13 @@
 #pragma once
 // The three commands, over what the command line's parser read. Each opens
 // the tree itself, writes its report to output and its reasons to errors,
-// and returns its exit status (CommandLine.h).
+// and returns its exit status (CommandLine.h). The caller finishes the output
+// and says when a write to it failed.
 
 #include <QString>
 #include <QStringList>
 
+class CommandOutput;
 class QFileDevice;
 
 struct CommandRequest {
@@ -24,7 +26,9 @@ struct CommandRequest {
 
 // Writes one reason, as a line, to standard error and gives kStatusRefused.
 int refuse(QFileDevice& errors, const QString& reason);
+// Writes a note, as a line, to standard error; the command goes on.
+void warn(QFileDevice& errors, const QString& note);
 
-int runVerifyCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
-int runExportCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
-int runCheckCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
+int runVerifyCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+int runExportCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+int runCheckCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);

@@ -3,6 +3,7 @@
 // standard output.
 
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/CommandTree.h"
 #include "cli/Commands.h"
 #include "cli/OutputFile.h"
@@ -126,12 +127,18 @@ int exportToFile(RootsMagicDatabase& db, const ExportChoices& choices, const Com
 }
 }  // namespace
 
-int runExportCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors) {
+int runExportCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors) {
   if (!delimitedVariant(request.format) && request.format != QLatin1String("xml"))
     return refuse(errors, QStringLiteral("Unknown format %1: use tab, tilde, ascii172 or xml.").arg(request.format));
   RootsMagicDatabase db;
   const QString problem = openTreeForCommand(db, request.tree, request.module);
   if (!problem.isEmpty()) return refuse(errors, problem);
+  const QString record = versionRecordProblem(db.versionRecord, QDir::toNativeSeparators(request.tree));
+  if (!record.isEmpty())
+    warn(errors, record + (request.readable
+                               ? QStringLiteral("; the export does not depend on it (readable dates take the default "
+                                                "style).")
+                               : QStringLiteral("; the export does not depend on it.")));
   const ExportChoices choices = exportChoices(db, request);
   if (!choices.problem.isEmpty()) return refuse(errors, choices.problem);
   if (!request.output.isEmpty()) {
@@ -139,7 +146,9 @@ int runExportCommand(const CommandRequest& request, QFileDevice& output, QFileDe
     if (!refused.isEmpty()) return refuse(errors, refused);
     return exportToFile(db, choices, request, errors);
   }
-  const StreamedExport streamed = streamExport(db, choices, request, output);
+  const StreamedExport streamed = streamExport(db, choices, request, output.device());
+  if (streamed.status == ExportStatus::WriteFailed) output.writeFailed(streamed.problem);
+  if (output.failed()) return refuse(errors, output.failure());
   const QString streamFailure = streamProblem(streamed, QStringLiteral("to standard output"));
   return streamFailure.isEmpty() ? kStatusClean : refuse(errors, streamFailure);
 }

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Pages per step: large enough that the copy runs at the speed of the disk,
@@ -40,6 +42,27 @@ struct Connection {
     if (handle) sqlite3_close_v2(handle);
   }
 };
+
+// A copy of a tree in WAL mode says so in its header, as the tree does
+// (bytes 18 and 19, the file format's versions, are 2), and SQLite would put
+// a -wal and a -shm file beside it whenever it is opened, left behind where
+// the opening is read-only. The copy holds every page itself, so it is
+// marked a file of the rollback journal (1 and 1), as PRAGMA journal_mode =
+// DELETE marks a tree, and stays one file. Empty when done, else the reason.
+QString markRollbackJournal(const QString& path) {
+  const int file = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (file < 0) return QString::fromLocal8Bit(std::strerror(errno));
+  unsigned char versions[2] = {};
+  QString problem;
+  if (::pread(file, versions, 2, 18) != 2) {
+    problem = QStringLiteral("The copy is shorter than a database's header.");
+  } else if (versions[0] == 2 || versions[1] == 2) {
+    const unsigned char rollback[2] = {1, 1};
+    if (::pwrite(file, rollback, 2, 18) != 2) problem = QString::fromLocal8Bit(std::strerror(errno));
+  }
+  ::close(file);
+  return problem;
+}
 
 // Runs the backup to its end, waiting up to busyMs for locks held elsewhere.
 // Gives the step's final code: SQLITE_DONE when every page was copied.
@@ -106,6 +129,8 @@ CopyOutcome RootsMagicDatabase::copyTo(const QString& target, const ProgressCall
     outcome.error = QString::fromUtf8(sqlite3_errstr(closed));
     return outcome;
   }
+  outcome.error = markRollbackJournal(target);
+  if (!outcome.error.isEmpty()) return outcome;
   outcome.result = CopyOutcome::Result::Done;
   return outcome;
 }

@@ -127,9 +127,22 @@ bool RootsMagicDatabase::loadModule(const QString& libraryPath) {
 }
 
 void RootsMagicDatabase::GetDatabaseVersion(const QString& extension) {
+  versionRecord = VersionRecordState::Missing;
   Statement query = prepare(QStringLiteral("SELECT DataRec FROM ConfigTable WHERE RecType = 1"));
-  if (!query.next()) return;
-  const VersionRecord record = parseVersionRecord(query.bytes(0));
+  if (!query.next()) {
+    // No row is a missing record; a ConfigTable without these columns, or a
+    // file that fails to read it, is one that cannot be read.
+    if (query.failed()) {
+      Statement table = prepare(QStringLiteral(
+          "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ConfigTable' COLLATE NOCASE"));
+      if (table.next() || table.failed()) versionRecord = VersionRecordState::Unreadable;
+    }
+    return;
+  }
+  const QByteArray text = query.bytes(0);
+  if (text.isEmpty()) return;
+  const VersionRecord record = parseVersionRecord(text);
+  versionRecord = record.version ? VersionRecordState::Read : VersionRecordState::Unreadable;
   if (record.version) rmVersion = correctedVersion(*record.version, extension);
   if (record.stVersion) stVersion = *record.stVersion;
 }
@@ -248,6 +261,14 @@ QueryResult RootsMagicDatabase::recordColumns(const QString& table) {
     remember(true, columns.error);
   }
   return columns;
+}
+
+QString RootsMagicDatabase::rowidAlias(const QString& table) {
+  const QueryResult key = select(QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk = 1 AND "
+                                                "upper(type) = 'INTEGER' AND "
+                                                "(SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) = 1"),
+                                 {table});
+  return key.ok && key.rows.rowCount() == 1 ? key.rows.text(0, 0) : QString();
 }
 
 QueryResult RootsMagicDatabase::fieldSchema(const QString& table) {

@@ -12,6 +12,7 @@
 #include "db/Progress.h"
 #include "db/RowSet.h"
 #include "db/Statement.h"
+#include "db/VersionRecord.h"
 
 #include <QString>
 #include <functional>
@@ -35,6 +36,9 @@ public:
 
   qint64 rmVersion = 0;
   QString stVersion;
+  // What GetDatabaseVersion found: without a readable record rmVersion says
+  // nothing of the tree, and nothing that depends on the version may run.
+  VersionRecordState versionRecord = VersionRecordState::Read;
 
   enum class Access { ReadWrite, ReadOnly };
 
@@ -68,7 +72,8 @@ public:
   // this one, so that every connection sorts names alike.
   QString loadedModule() const { return module; }
   // Reads the version record (ConfigTable, RecType 1) into rmVersion and
-  // stVersion; anything unreadable leaves them as they were.
+  // stVersion; anything unreadable leaves them as they were, and
+  // versionRecord says what was found.
   void GetDatabaseVersion(const QString& extension);
   static QString FieldType(qint64 code);
   // Makes `function` callable from this connection's SQL as name(...) with
@@ -91,6 +96,10 @@ public:
   // (which fieldSchema leaves out): ColumnName, and Generated, "True" for a
   // column the table computes itself and that is never written.
   QueryResult recordColumns(const QString& table);
+  // The column that is the table's row id under a name of its own (declared
+  // INTEGER PRIMARY KEY, the key's only column): a new record left without it
+  // gets the next number. Empty when the table has none.
+  QString rowidAlias(const QString& table);
 
   bool insertRecord(const QString& table, const ColumnValues& values);
   // One INSERT of the named columns (values ?1..?n in that order), prepared
@@ -115,7 +124,9 @@ public:
   void rollback();  // leaves error() and errorMessage() as they were
 
   // Copies the whole tree, as one consistent state even while another program
-  // writes to it, into a new file at target (whatever is there is replaced).
+  // writes to it, into a new file at target (whatever is there is replaced):
+  // one file with every page, never in WAL mode, so SQLite puts no -wal or
+  // -shm file beside it when it is opened.
   // The progress callback gets pages copied and pages in all; returning false
   // stops the copy and leaves target unfinished for the caller to remove.
   CopyOutcome copyTo(const QString& target, const ProgressCallback& progress = {});

@@ -30,6 +30,20 @@ VersionRecord parseVersionRecord(const QByteArray& dataRec) {
   return found;
 }
 
+QString versionRecordProblem(VersionRecordState state, const QString& treeName) {
+  switch (state) {
+    case VersionRecordState::Missing:
+      return QStringLiteral("The version record of %1 (ConfigTable, RecType 1) is missing").arg(treeName);
+    case VersionRecordState::Unreadable:
+      return QStringLiteral("The version record of %1 (ConfigTable, RecType 1) is unreadable (it gives no version "
+                            "number)")
+          .arg(treeName);
+    case VersionRecordState::Read:
+      break;
+  }
+  return {};
+}
+
 qint64 correctedVersion(qint64 version, const QString& extension) {
   if (version == 6000 && (extension.compare(QLatin1String("rmtree"), Qt::CaseInsensitive) == 0 ||
                           extension.compare(QLatin1String("rm8"), Qt::CaseInsensitive) == 0))

@@ -232,6 +232,12 @@ QString SafetyCopies::identityOf(RootsMagicDatabase& db) {
   return uniqueId.match(record.rows.text(0, 0)).captured(1);
 }
 
+QString SafetyCopies::identityOfFile(const QString& path) {
+  RootsMagicDatabase file;
+  if (!file.connect(path, RootsMagicDatabase::Access::ReadOnly)) return {};
+  return identityOf(file);
+}
+
 QString SafetyCopies::folderProblem() {
   if (copiesFolder.isEmpty()) return QStringLiteral("There is no folder for safety copies on this system.");
   const QFileInfo folder(copiesFolder);

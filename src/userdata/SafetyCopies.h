@@ -72,6 +72,10 @@ public:
   // The tree's own unique identity (the UniqueID of its version record);
   // empty when it has none.
   static QString identityOf(RootsMagicDatabase& db);
+  // The same, read from the tree file at path (opened read-only); empty when
+  // it has none or cannot be read. The path a copy was made from is not in
+  // the file: only the list of copies records it.
+  static QString identityOfFile(const QString& path);
 
   // At start: deletes the ".partial" files that no running copy holds, left
   // by a Tarnwick that ended in the middle of a copy.

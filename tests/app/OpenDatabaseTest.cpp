@@ -72,9 +72,10 @@ TEST_F(OpenFixture, ATextFileGivesTheMessageAndKeepsThePreviousConnection) {
   dialogs->answerPath(tree.path());
   ASSERT_TRUE(OpenDatabase(application));
   RootsMagicDatabase* previous = application.rsqlDB.get();
-  dialogs->answerPath(folder.write(s("letter.rmtree"), QByteArray("Dear cousin,\n").repeated(100)));
+  const QString letter = folder.write(s("letter.rmtree"), QByteArray("Dear cousin,\n").repeated(100));
+  dialogs->answerPath(letter);
   EXPECT_FALSE(OpenDatabase(application));
-  EXPECT_EQ(dialogs->messages, QStringList{s("Cannot make sense of this file as a database")});
+  EXPECT_EQ(dialogs->messages, QStringList{letter + s(" is not a RootsMagic tree: file is not a database")});
   EXPECT_EQ(application.rsqlDB.get(), previous);
   EXPECT_TRUE(application.rsqlDB->select(s("SELECT COUNT(*) FROM PersonTable")).ok);
 }

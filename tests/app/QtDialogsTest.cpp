@@ -51,3 +51,22 @@ TEST(QtDialogs, EnterInACautionBoxPressesItsDefaultButton) {
     EXPECT_TRUE(seen);
   }
 }
+
+// The facts under a question show as the box's informative text, below the
+// question itself.
+TEST(QtDialogs, ACautionBoxShowsItsFactsBelowTheQuestion) {
+  QtDialogs dialogs;
+  QString question;
+  QString facts;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    question = box->text();
+    facts = box->informativeText();
+    box->reject();
+  });
+  EXPECT_FALSE(dialogs.confirm(QStringLiteral("Delete everything?"), ConfirmDefault::Cancel,
+                               QStringLiteral("Kin holds 3 records.")));
+  EXPECT_EQ(question, QStringLiteral("Delete everything?"));
+  EXPECT_EQ(facts, QStringLiteral("Kin holds 3 records."));
+}

@@ -43,7 +43,8 @@ struct CommandLine : ::testing::Test {
     QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
   }
 
-  Ran run(const QStringList& arguments, const QString& display = QString()) {
+  // standardOutput: a file the program's standard output goes to instead of the test.
+  Ran run(const QStringList& arguments, const QString& display = QString(), const QString& standardOutput = QString()) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(s(name));
     if (!display.isEmpty()) environment.insert(s("DISPLAY"), display);
@@ -53,6 +54,7 @@ struct CommandLine : ::testing::Test {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(work.path());
+    if (!standardOutput.isEmpty()) process.setStandardOutputFile(standardOutput);
     process.start(s(TARNWICK_PROGRAM), arguments);
     Ran ran;
     if (!process.waitForFinished(120000)) {
@@ -382,4 +384,78 @@ TEST_F(CommandLine, VerifyTakesATempleForAPlaceOfAnEventAndAFanRecord) {
   EXPECT_EQ(after.status, 1) << after.err.toStdString();
   EXPECT_EQ(after.out, QByteArray("EventTable - EventId 2 points to invalid PlaceId 9999\n") + before.out +
                            "FANTable - FANId 2 points to invalid PlaceId 9998\n");
+}
+
+// A full disk under standard output (the system's /dev/full refuses every
+// write with "No space left on device"): every command says so and exits 2,
+// never 0 with a report cut short.
+TEST_F(CommandLine, AStandardOutputThatCannotBeWrittenIsAFailureWithItsReason) {
+  if (!QFileInfo::exists(s("/dev/full"))) GTEST_SKIP() << "this system has no /dev/full";
+  const std::vector<QStringList> commands{
+      {s("export"), sample, s("EventTable"), s("--format"), s("tab")},
+      {s("export"), sample, s("NameTable"), s("--format"), s("xml"), s("--readable")},
+      {s("verify"), sample},
+      {s("verify"), sample, s("--deep")},
+      {s("check"), sample},
+      {s("--help")},
+      {s("--version")},
+  };
+  const QByteArray before = fileBytes(sample);
+  for (const QStringList& arguments : commands) {
+    const Ran ran = run(arguments, QString(), s("/dev/full"));
+    const std::string what = arguments.join(s(" ")).toStdString();
+    EXPECT_EQ(ran.status, 2) << what << "\n" << ran.err.toStdString();
+    EXPECT_TRUE(ran.err.startsWith("tarnwick: Cannot write to standard output: ")) << what << "\n"
+                                                                                   << ran.err.toStdString();
+    EXPECT_TRUE(ran.err.contains("No space left on device")) << what << "\n" << ran.err.toStdString();
+  }
+  EXPECT_EQ(fileBytes(sample), before);
+  EXPECT_EQ(filesInWork(), s("Sample.rmtree"));
+}
+
+// Without a readable version record the tree's version is unknown: verify
+// runs no check of a version the tree may not be and says why; check and
+// export, which do not depend on the version, say what is wrong and go on.
+TEST_F(CommandLine, AMissingOrUnreadableVersionRecordIsSaidAndVerifyRunsNoCheck) {
+  struct Case {
+    const char* sql;
+    const char* record;
+  };
+  const std::vector<Case> cases{
+      {"DROP TABLE ConfigTable", "is missing"},
+      {"UPDATE ConfigTable SET DataRec = NULL", "is missing"},
+      {"UPDATE ConfigTable SET DataRec = CAST('Version=8000' AS BLOB)", "is unreadable (it gives no version number)"},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(work.file(s("family.rmtree")));
+    RootsMagicFixture tree(work.file(s("family.rmtree")));
+    tree.exec(s("INSERT INTO PersonTable (PersonID) VALUES (1);") + s(c.sql));
+    tree.close();
+    const QByteArray before = fileBytes(tree.path());
+    const QByteArray record =
+        QByteArray("tarnwick: The version record of family.rmtree (ConfigTable, RecType 1) ") + c.record;
+    for (const bool deep : {false, true}) {
+      QStringList arguments{s("verify"), s("family.rmtree")};
+      if (deep) arguments << s("--deep");
+      const Ran verify = run(arguments);
+      EXPECT_EQ(verify.status, 2) << c.sql << verify.out.toStdString();
+      EXPECT_EQ(verify.err, record + ", so Tarnwick cannot tell which checks fit the tree; no check was run.\n")
+          << c.sql;
+      EXPECT_EQ(verify.out, QByteArray()) << c.sql;
+    }
+    const Ran check = run({s("check"), s("family.rmtree")});
+    EXPECT_EQ(check.status, 0) << c.sql << check.err.toStdString();
+    EXPECT_EQ(check.out, QByteArray("ok\n"));
+    EXPECT_EQ(check.err, record + "; the check does not depend on it.\n") << c.sql;
+    const Ran exported = run({s("export"), s("family.rmtree"), s("PersonTable"), s("--format"), s("tilde"),
+                              s("--fields"), s("PersonID")});
+    EXPECT_EQ(exported.status, 0) << c.sql << exported.err.toStdString();
+    EXPECT_EQ(exported.out, QByteArray("1~"));
+    EXPECT_EQ(exported.err, record + "; the export does not depend on it.\n") << c.sql;
+    const Ran readable = run({s("export"), s("family.rmtree"), s("PersonTable"), s("--format"), s("tilde"),
+                              s("--fields"), s("PersonID"), s("--readable")});
+    EXPECT_EQ(readable.err, record + "; the export does not depend on it (readable dates take the default style).\n")
+        << c.sql;
+    EXPECT_EQ(fileBytes(tree.path()), before) << c.sql;
+  }
 }

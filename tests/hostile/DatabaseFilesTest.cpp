@@ -119,7 +119,15 @@ TEST_F(DatabaseFiles, FilesThatAreNoDatabaseAreRefusedAndLeftAsTheyWere) {
     SCOPED_TRACE(paths[i].toStdString());
     dialogs->messages.clear();
     open(paths[i]);
-    EXPECT_EQ(dialogs->messages, QStringList{s("Cannot make sense of this file as a database")});
+    // The command line's sentence, naming the file.
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    if (paths[i].endsWith(s("folder.rmtree")))
+      EXPECT_EQ(dialogs->messages[0], paths[i] + s(" is a folder, not a tree."));
+    else if (paths[i].endsWith(s("empty.rmtree")))
+      EXPECT_EQ(dialogs->messages[0], paths[i] + s(" is not a RootsMagic tree: The file is empty."));
+    else
+      EXPECT_TRUE(dialogs->messages[0].startsWith(paths[i] + s(" is not a RootsMagic tree: ")))
+          << dialogs->messages[0].toStdString();
     EXPECT_FALSE(application.rsqlDB->isConnected());
     EXPECT_EQ(window->stDatabaseName->text(), QString());
     EXPECT_EQ(window->lbTable->topLevelItemCount(), 0);
@@ -190,27 +198,35 @@ TEST_F(DatabaseFiles, APageOfGarbageInATableSaysSoWhereverItIsReadAndTheFileStay
   EXPECT_EQ(fileBytes(path), damaged);
 }
 
-// A version record that cannot be read leaves the version at 0 (shown as
-// .000): the tree still opens, with nothing to say about it.
-TEST_F(DatabaseFiles, AnUnreadableVersionRecordOpensWithVersionZero) {
+// A version record that is missing or cannot be read leaves the version at 0
+// (shown as .000): the tree still opens, and the window says what is wrong
+// with the record and what follows from it. Verify then runs no check of a
+// version the tree may not be.
+TEST_F(DatabaseFiles, AMissingOrUnreadableVersionRecordIsSaidAtOpenAndVerifyRunsNoCheck) {
   startWithModule();
   struct Case {
     const char* what;
     const char* sql;
     const char* shownStVersion;
+    const char* state;
   };
   const std::vector<Case> cases{
-      {"no ConfigTable", "DROP TABLE ConfigTable", ""},
-      {"no record of type 1", "DELETE FROM ConfigTable", ""},
-      {"a NULL record", "UPDATE ConfigTable SET DataRec = NULL", ""},
-      {"not XML", "UPDATE ConfigTable SET DataRec = CAST('Version=8000; STVersion=3' AS BLOB)", ""},
-      {"cut off", "UPDATE ConfigTable SET DataRec = CAST('<Root><Version>8000</Version><STVer' AS BLOB)", ""},
+      {"no ConfigTable", "DROP TABLE ConfigTable", "", "is missing"},
+      {"no record of type 1", "DELETE FROM ConfigTable", "", "is missing"},
+      {"a NULL record", "UPDATE ConfigTable SET DataRec = NULL", "", "is missing"},
+      {"not XML", "UPDATE ConfigTable SET DataRec = CAST('Version=8000; STVersion=3' AS BLOB)", "",
+       "is unreadable (it gives no version number)"},
+      {"cut off", "UPDATE ConfigTable SET DataRec = CAST('<Root><Version>8000</Version><STVer' AS BLOB)", "",
+       "is unreadable (it gives no version number)"},
       {"an empty Version",
-       "UPDATE ConfigTable SET DataRec = '<Root><Version></Version><STVersion>3</STVersion></Root>'", "3"},
+       "UPDATE ConfigTable SET DataRec = '<Root><Version></Version><STVersion>3</STVersion></Root>'", "3",
+       "is unreadable (it gives no version number)"},
       {"a Version that is no number",
-       "UPDATE ConfigTable SET DataRec = '<Root><Version>eight</Version><STVersion>3</STVersion></Root>'", "3"},
+       "UPDATE ConfigTable SET DataRec = '<Root><Version>eight</Version><STVersion>3</STVersion></Root>'", "3",
+       "is unreadable (it gives no version number)"},
       {"a Version too large for a number",
-       "UPDATE ConfigTable SET DataRec = '<Root><Version>99999999999999999999</Version></Root>'", ""},
+       "UPDATE ConfigTable SET DataRec = '<Root><Version>99999999999999999999</Version></Root>'", "",
+       "is unreadable (it gives no version number)"},
   };
   const QString original = RootsMagicFixture(folder.file(s("original.rmtree"))).path();
   const QString path = folder.file(s("tree.rmtree"));
@@ -225,11 +241,20 @@ TEST_F(DatabaseFiles, AnUnreadableVersionRecordOpensWithVersionZero) {
     const QByteArray before = fileBytes(path);
     dialogs->messages.clear();
     open(path);
-    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
+    const QString record = s("The version record of tree.rmtree (ConfigTable, RecType 1) ") + s(c.state);
+    EXPECT_EQ(dialogs->messages,
+              QStringList{record + s(". The tree is open, but Tarnwick cannot tell which RootsMagic version wrote "
+                                     "it, so Verify runs none of its checks on it.")});
     EXPECT_EQ(application.rmVersion, 0);
     EXPECT_EQ(window->stDatabaseName->text(), s("tree.rmtree Version .000 St Version ") + s(c.shownStVersion));
     EXPECT_TRUE(menuItem("ToolsCensusFix")->isEnabled());
     EXPECT_TRUE(window->pbVerify->isEnabled());
+
+    dialogs->messages.clear();
+    window->pbVerify->click();
+    EXPECT_EQ(dialogs->messages,
+              QStringList{record + s(", so Tarnwick cannot tell which checks fit the tree; no check was run.")});
+    EXPECT_EQ(window->findChild<QWidget*>(s("VerifyWindow")), nullptr) << "a Verify window opened";
     EXPECT_EQ(fileBytes(path), before);
     application.rsqlDB = std::make_unique<RootsMagicDatabase>();  // lets the next case replace the file
     QFile::remove(path);

@@ -143,8 +143,8 @@ TEST_F(HeldTree, ATreeAnotherProgramIsWritingIsReportedAsInUseNotAsDamaged) {
   const QString path = censusTree();
   hold(path, Hold::ExclusiveWrite);
   open(path);
-  EXPECT_EQ(dialogs->messages, QStringList{s("Another program is using this file; close it there and open the file "
-                                             "again.\nError: database is locked")});
+  EXPECT_EQ(dialogs->messages, QStringList{s("Another program is using ") + path +
+                                           s("; close it there and try again. (database is locked)")});
   EXPECT_FALSE(application.rsqlDB->isConnected());
   EXPECT_FALSE(menuItem("ToolsCensusFix")->isEnabled());
 

@@ -7,9 +7,10 @@ void ScriptedDialogs::message(const QString& text) {
   if (onMessage) onMessage(text);
 }
 
-bool ScriptedDialogs::confirm(const QString& text, ConfirmDefault preferred) {
+bool ScriptedDialogs::confirm(const QString& text, ConfirmDefault preferred, const QString& informative) {
   messages << text;
   confirmDefaults.push_back(preferred);
+  informativeTexts << informative;
   if (confirmations.empty()) {
     ++unexpected;
     ADD_FAILURE() << "unexpected question: " << text.toStdString();

@@ -24,12 +24,14 @@ public:
   QStringList messages;                         // every message(), confirm() and askYesNo() text, in order
   std::vector<FileDialogRequest> requests;      // every file or folder dialog shown
   std::vector<ConfirmDefault> confirmDefaults;  // the default button of every confirm(), in order
+  QStringList informativeTexts;                 // the informative text of every confirm(), in order
   int unexpected = 0;                           // dialogs asked with no reply prepared
   // Called as each message is shown, to look at the windows at that moment.
   std::function<void(const QString& text)> onMessage;
 
   void message(const QString& text) override;
-  bool confirm(const QString& text, ConfirmDefault preferred = ConfirmDefault::Ok) override;
+  bool confirm(const QString& text, ConfirmDefault preferred = ConfirmDefault::Ok,
+               const QString& informative = QString()) override;
   bool askYesNo(const QString& text) override;
   QString openFile(const FileDialogRequest& request) override;
   QString saveFile(const FileDialogRequest& request) override;

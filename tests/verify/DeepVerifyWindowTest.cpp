@@ -101,6 +101,21 @@ TEST_F(DeepVerifyWindow, TheBoxAddsTheDeepPartUnderItsHeadingAndSaveWritesBothPa
   EXPECT_EQ(t.dialogs->messages, QStringList{s("File written successfully.")});
 }
 
+// At the window's first size the counts of both parts are read whole beside
+// the buttons, large counts too.
+TEST_F(DeepVerifyWindow, AtItsFirstSizeTheCountsOfBothPartsShowWhole) {
+  openWindow();
+  box()->click();
+  QLabel* count = label("stLineCount");
+  ASSERT_TRUE(count->isVisibleTo(window));
+  for (const QString& text : {count->text(), s("Checks: 123,456 lines. Deep checks: 654,321 lines.")}) {
+    const int needed = count->fontMetrics().horizontalAdvance(text);
+    EXPECT_LE(needed, count->contentsRect().width()) << text.toStdString();
+  }
+  EXPECT_LT(count->geometry().right(), window->findChild<QPushButton*>(s("pbSave"))->geometry().left());
+  EXPECT_GT(count->geometry().left(), box()->geometry().right());
+}
+
 // The choice is kept with the preferences: a later start opens its Verify
 // window with the deep checks run.
 TEST_F(DeepVerifyWindow, TheChoiceIsRememberedAcrossStarts) {

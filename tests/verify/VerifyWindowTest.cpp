@@ -105,10 +105,13 @@ TEST_F(VerifyWindowTest, ShowsTheFindingsOfItsRunInATitledWindow) {
 
 TEST_F(VerifyWindowTest, TheListFollowsEveryEdgeAndTheButtonsTheBottomRightCorner) {
   openWindow(7, 6000, false);
-  EXPECT_EQ(window->size(), QSize(600, 400));
-  EXPECT_EQ(list()->geometry(), QRect(0, 0, 600, 348));
-  EXPECT_EQ(button("pbClose")->geometry(), QRect(500, 360, 80, 20));
-  EXPECT_EQ(button("pbSave")->geometry(), QRect(408, 360, 80, 20));
+  // At least 600 wide: wider where the font needs it for the counts beside the buttons.
+  const int width = window->width();
+  EXPECT_GE(width, 600);
+  EXPECT_EQ(window->height(), 400);
+  EXPECT_EQ(list()->geometry(), QRect(0, 0, width, 348));
+  EXPECT_EQ(button("pbClose")->geometry(), QRect(width - 100, 360, 80, 20));
+  EXPECT_EQ(button("pbSave")->geometry(), QRect(width - 192, 360, 80, 20));
   window->resize(900, 650);
   EXPECT_EQ(list()->geometry(), QRect(0, 0, 900, 598));
   EXPECT_EQ(button("pbClose")->geometry(), QRect(800, 610, 80, 20));

@@ -72,7 +72,7 @@ public:
   QStringList messages;
 
   void message(const QString& text) override { messages << text; }
-  bool confirm(const QString& text, ConfirmDefault) override {
+  bool confirm(const QString& text, ConfirmDefault, const QString&) override {
     fail(QStringLiteral("unexpected question: ") + text);
     return false;
   }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <optional>
 
 void MainWindow::setUpRecordDeletion() {
   connect(pbDelete, &QPushButton::clicked, this, &MainWindow::pbDelete_Pressed);
@@ -49,18 +50,29 @@ void MainWindow::pbDeleteAll_Pressed() {
   RootsMagicDatabase& db = *app().rsqlDB;
   QString question = QStringLiteral("Do you really want to delete all the records from this table?");
   const bool gridShowsIt = recordsTable == CurrentTable;
+  const QueryResult counted = db.select(DatabaseMethods::rsSQL_CountRecords(CurrentTable));
+  const std::optional<qint64> records =
+      counted.ok && counted.rows.rowCount() > 0 ? std::optional<qint64>(counted.rows.text(0, 0).toLongLong())
+                                                : std::nullopt;
+  const QString total = records ? QLocale().toString(*records) : QStringLiteral("?");
   if (gridShowsIt && !findText.isEmpty()) {
     // The grid shows only the found records, but the whole table is emptied.
-    const QueryResult counted = db.select(DatabaseMethods::rsSQL_CountRecords(recordsTable));
-    const QString total = counted.ok && counted.rows.rowCount() > 0
-                              ? QLocale().toString(counted.rows.text(0, 0).toLongLong())
-                              : QStringLiteral("?");
     question = QStringLiteral("Delete All deletes every record of ") + recordsTable + QStringLiteral(", all ") + total +
                QStringLiteral(" of them, not only the ") + QLocale().toString(recordsModel->rowCount()) +
                QStringLiteral(" that the search shows.\n\n") + question;
   }
+  // The question keeps its words; what it deletes is said below it.
+  QString facts;
+  if (records == 0)
+    facts = CurrentTable + QStringLiteral(" holds no records.");
+  else if (records == 1)
+    facts = QStringLiteral("The one record of ") + CurrentTable + QStringLiteral(" is deleted.");
+  else
+    facts = QStringLiteral("All ") + total + QStringLiteral(" records of ") + CurrentTable +
+            QStringLiteral(" are deleted.");
+  facts += QStringLiteral(" A safety copy of the tree is made first.");
   // Enter must not empty a table: Cancel is the default.
-  if (!app().dialogs().confirm(question, ConfirmDefault::Cancel)) return;
+  if (!app().dialogs().confirm(question, ConfirmDefault::Cancel, facts)) return;
   if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Delete All of ") + CurrentTable)) return;
   // In a savepoint: a trigger that refuses one record halfway through keeps
   // every record, not the ones after it.
@@ -72,5 +84,5 @@ void MainWindow::pbDeleteAll_Pressed() {
   recountTables({CurrentTable});
   if (!gridShowsIt) return;  // the rows shown are another table's, and still there
   recordsModel->clear();
-  stNumRecords->clear();
+  showRecordCount();
 }

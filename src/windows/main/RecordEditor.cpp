@@ -14,6 +14,7 @@
 #include "windows/main/RecordGridModel.h"
 
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,16 +132,25 @@ void MainWindow::pbNewRecord_Pressed() {
 }
 
 void MainWindow::startTypingInFirstCell() {
-  // The first cell that takes text: the rowid and generated columns do not.
+  // The first cell that takes text: the rowid and generated columns do not,
+  // and the key that is the rowid by another name is passed over too (left
+  // empty, it gets the next number), unless no other cell takes text.
+  const QString key = app().rsqlDB->rowidAlias(recordsTable);
+  QTableWidgetItem* first = nullptr;
   for (int column = 1; column < lbOneLine->columnCount(); ++column) {
     QTableWidgetItem* cell = lbOneLine->item(0, column);
     if (!cell || !cell->flags().testFlag(Qt::ItemIsEditable)) continue;
-    lbOneLine->setCurrentCell(0, column);
-    lbOneLine->setFocus(Qt::OtherFocusReason);
-    // Its editor is open, so every keystroke lands in it from the first.
-    lbOneLine->editItem(cell);
-    return;
+    if (!first) first = cell;
+    if (key.isEmpty() || recordsFields.value(column - 1).compare(key, Qt::CaseInsensitive) != 0) {
+      first = cell;
+      break;
+    }
   }
+  if (!first) return;
+  lbOneLine->setCurrentItem(first);
+  lbOneLine->setFocus(Qt::OtherFocusReason);
+  // Its editor is open, so every keystroke lands in it from the first.
+  lbOneLine->editItem(first);
 }
 
 void MainWindow::pbEdit_Pressed() {
@@ -264,6 +274,11 @@ bool MainWindow::acceptAdd(const QStringList& texts) {
   recordsModel->appendRow(storedCells(rowid, typed));
   showRecordCount();
   recountTables({recordsTable});
+  // The new record is the one selected, in sight, ready for Edit or Delete.
+  const QModelIndex added = recordsModel->index(recordsModel->rowCount() - 1, 0);
+  lbRecords->selectionModel()->select(added, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  lbRecords->selectionModel()->setCurrentIndex(added, QItemSelectionModel::NoUpdate);
+  lbRecords->scrollTo(added);
   return true;
 }
 

@@ -39,7 +39,6 @@ constexpr int kMeasuredChars = 300;   // no column is widened for more of a cell
 constexpr int kCellPadding = 12;      // room around a cell's text
 
 QString recordCountText(qint64 count) {
-  if (count == 0) return QString();
   if (count == 1) return QStringLiteral("one record");
   return groupedNumber(count) + QStringLiteral(" records");
 }
@@ -151,6 +150,11 @@ void MainWindow::DisplayRecords(int mayWarnAboutColumns) {
   BlankOutOneLine();
   lbRecords->setEnabled(true);  // no edit is pending any more
   readRecords(records);
+  // Another table opens at its start, not where the last one was scrolled to.
+  if (!sameTable) {
+    lbRecords->horizontalScrollBar()->setValue(0);
+    lbRecords->verticalScrollBar()->setValue(0);
+  }
 }
 
 void MainWindow::readRecords(Statement& records) {

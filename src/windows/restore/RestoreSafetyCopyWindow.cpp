@@ -102,12 +102,20 @@ void RestoreSafetyCopyWindow::pbRestore_Pressed() {
                                               "is undone. A safety copy of the tree as it is now is made first.")
                                    .arg(when)))
     return;
-  if (chosen.otherTree &&
-      !app().dialogs().confirm(
-          QStringLiteral("The safety copy of %1 is a copy of another tree that was once at %2, not of the tree "
-                         "open now. Restore it over the open tree all the same?")
-              .arg(when, QDir::toNativeSeparators(app().rsqlDB->databaseFile()))))
-    return;
+  // Whose copy it is, the file itself says: the list only says what it was
+  // when it was made, and its bytes may have been replaced since.
+  const QString copyIdentity = SafetyCopies::identityOfFile(chosen.path);
+  if (copyIdentity != SafetyCopies::identityOf(*app().rsqlDB)) {
+    const QString question =
+        copyIdentity == chosen.identity
+            ? QStringLiteral("The safety copy of %1 is a copy of another tree that was once at %2, not of the tree "
+                             "open now. Restore it over the open tree all the same?")
+                  .arg(when, QDir::toNativeSeparators(app().rsqlDB->databaseFile()))
+            : QStringLiteral("The file of the safety copy of %1 was replaced after it was made: it is now a copy of "
+                             "another tree, not of the tree open now. Restore it over the open tree all the same?")
+                  .arg(when);
+    if (!app().dialogs().confirm(question)) return;
+  }
 
   QString problems;
   {

@@ -1,5 +1,7 @@
 #include "windows/shell/ToolWindows.h"
 
+#include "app/App.h"
+#include "checks/IntegrityRunner.h"
 #include "windows/batch/BatchImport.h"
 #include "windows/main/MainWindow.h"
 #include "windows/restore/RestoreSafetyCopyWindow.h"
@@ -8,6 +10,7 @@
 #include "windows/verify/VerifyWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -30,6 +33,13 @@ void openNotesCleanupWindow(QWidget* parent) {
 }
 
 void openVerifyWindow(QWidget* parent) {
+  // Which checks apply depends on the tree's version: without it, none run.
+  const RootsMagicDatabase& db = *app().rsqlDB;
+  const QString cannotRun = checksCannotRunReason(db, QFileInfo(db.databaseFile()).fileName());
+  if (!cannotRun.isEmpty()) {
+    app().dialogs().message(cannotRun);
+    return;
+  }
   // The window shows itself and is deleted when closed.
   auto* window = new VerifyWindow(parent);
   if (auto* main = qobject_cast<MainWindow*>(parent))

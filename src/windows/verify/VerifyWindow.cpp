@@ -25,6 +25,10 @@ constexpr int kButtonHeight = 20;
 constexpr int kEdgeMargin = 20;  // between the buttons and the right and bottom edges
 constexpr int kButtonGap = 12;
 constexpr int kListBottomMargin = 52;  // room for the button row below the list
+constexpr int kLeastWidth = 600;
+constexpr int kFirstHeight = 400;
+// The widest count the line beside the buttons should show whole at the first size.
+const char* const kWidestCounts = "Checks: 888,888 lines. Deep checks: 888,888 lines.";
 }  // namespace
 
 VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
@@ -57,7 +61,7 @@ VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
   lbVerify->setUniformItemSizes(true);  // long reports scroll without measuring every row
   applyRowStripes(lbVerify);
 
-  stNothingFound = new QLabel(QStringLiteral("No broken links were found."), this);
+  stNothingFound = new QLabel(nothingFoundText(), this);
   stNothingFound->setObjectName(QStringLiteral("stNothingFound"));
   stNothingFound->hide();
   stLineCount = new QLabel(this);
@@ -90,7 +94,7 @@ VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
   lbVerify->setAccessibleDescription(QStringLiteral("Enter on a line shows its record in the main window"));
   nameForAccessibility(this);
 
-  resize(600, 400);
+  resize(firstWidth(), kFirstHeight);
   layoutControls();
   show();
   Event_Opening();
@@ -100,6 +104,14 @@ VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
 void VerifyWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   layoutControls();
+}
+
+int VerifyWindow::firstWidth() const {
+  // The box, the counts and the two buttons side by side on the bottom row.
+  const int row = kEdgeMargin + cbDeep->sizeHint().width() + kButtonGap +
+                  stLineCount->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestCounts)) +
+                  2 * stLineCount->margin() + kButtonGap + kButtonWidth + kButtonGap + kButtonWidth + kEdgeMargin;
+  return qMax(kLeastWidth, row);
 }
 
 // The list keeps its distance to all four edges, the buttons to the right and

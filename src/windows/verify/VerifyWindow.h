@@ -45,6 +45,8 @@ private Q_SLOTS:
 private:
   void Event_Opening();
   void layoutControls();
+  // Wide enough for the box, large counts of both parts and the buttons on one row.
+  int firstWidth() const;
   // Makes the list as wide as its longest line, so it scrolls sideways instead of cutting lines.
   void widenToLongestLine();
   // Runs the deep checks and appends their part: the heading, the lines, and

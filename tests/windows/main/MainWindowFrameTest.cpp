@@ -317,8 +317,10 @@ TEST_F(MainWindowFrame, AnOpenThatOpensNothingLeavesTheOpenTreeAndTheWindowAsThe
   EXPECT_EQ(state(), before);
   EXPECT_TRUE(dialogs->messages.isEmpty());
 
-  open(folder.write(s("notes.rmtree"), QByteArray("Grandmother's notes, not a database.\n").repeated(50)));
-  EXPECT_EQ(dialogs->messages, QStringList{s("Cannot make sense of this file as a database")});
+  const QString notes =
+      folder.write(s("notes.rmtree"), QByteArray("Grandmother's notes, not a database.\n").repeated(50));
+  open(notes);
+  EXPECT_EQ(dialogs->messages, QStringList{notes + s(" is not a RootsMagic tree: file is not a database")});
   EXPECT_EQ(state(), before);
   EXPECT_EQ(application.rsqlDB.get(), connection);
   EXPECT_EQ(application.rsqlDB->select(s("SELECT COUNT(*) FROM Kin")).rows.text(0, 0), s("2"));
@@ -360,8 +362,10 @@ TEST_F(MainWindowFrame, AnOpenThatLeavesNoTableChosenLeavesTheEditorEmpty) {
 TEST_F(MainWindowFrame, AFileThatIsNotADatabaseAsTheFirstOpenSaysSoAndLeavesNothingToVerify) {
   startWithModule();
   TempFolder folder;
-  open(folder.write(s("notes.rmtree"), QByteArray("Grandmother's notes, not a database.\n").repeated(50)));
-  EXPECT_EQ(dialogs->messages, QStringList{s("Cannot make sense of this file as a database")});
+  const QString notes =
+      folder.write(s("notes.rmtree"), QByteArray("Grandmother's notes, not a database.\n").repeated(50));
+  open(notes);
+  EXPECT_EQ(dialogs->messages, QStringList{notes + s(" is not a RootsMagic tree: file is not a database")});
   EXPECT_EQ(window->lbTable->topLevelItemCount(), 0);
   EXPECT_EQ(window->stDatabaseName->text(), QString());
   EXPECT_FALSE(menuItem("ToolsCensusFix")->isEnabled());

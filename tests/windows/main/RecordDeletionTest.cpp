@@ -40,6 +40,9 @@ TEST_F(RecordDeletion, DeleteAllEmptiesTableGridCountAndEditorOnlyAfterOk) {
   dialogs->answerCancelConfirm();
   window->pbDeleteAll->click();
   EXPECT_EQ(dialogs->messages, QStringList{s(kQuestion)});
+  // The facts below the question: the table, how many records go, the copy.
+  EXPECT_EQ(dialogs->informativeTexts,
+            QStringList{s("All 3 records of Kin are deleted. A safety copy of the tree is made first.")});
   EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("3"));
   EXPECT_EQ(grid().rowCount(), 3);
   EXPECT_EQ(window->stNumRecords->text(), s("3 records"));
@@ -50,7 +53,7 @@ TEST_F(RecordDeletion, DeleteAllEmptiesTableGridCountAndEditorOnlyAfterOk) {
   EXPECT_EQ(dialogs->messages, (QStringList{s(kQuestion), s(kQuestion)}));
   EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("0"));
   EXPECT_EQ(grid().rowCount(), 0);
-  EXPECT_EQ(window->stNumRecords->text(), QString());
+  EXPECT_EQ(window->stNumRecords->text(), s("0 records"));
   EXPECT_EQ(listedCount(s("Kin")), s("0"));
   EXPECT_EQ(oneLine(), (QStringList{QString(), QString(), QString()}));
   EXPECT_TRUE(window->gbEnter->isEnabled());  // the editor keeps its state
@@ -58,7 +61,9 @@ TEST_F(RecordDeletion, DeleteAllEmptiesTableGridCountAndEditorOnlyAfterOk) {
   dialogs->answerOk();  // an empty table: the same result
   window->pbDeleteAll->click();
   EXPECT_EQ(dialogs->messages.size(), 3);
+  EXPECT_EQ(dialogs->informativeTexts.last(), s("Kin holds no records. A safety copy of the tree is made first."));
   EXPECT_EQ(grid().rowCount(), 0);
+  EXPECT_EQ(window->stNumRecords->text(), s("0 records"));
   // Enter alone never empties a table.
   EXPECT_EQ(dialogs->confirmDefaults, std::vector<ConfirmDefault>(3, ConfirmDefault::Cancel));
 }

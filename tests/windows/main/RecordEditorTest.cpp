@@ -292,3 +292,45 @@ TEST_F(RecordEditor, TabPassesOverCellsThatTakeNoText) {
   EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
   EXPECT_EQ(sqlColumn(s("SELECT Name || '/' || Twice || '/' || Born FROM Kin")), QStringList{s("Fay/FayFay/1901")});
 }
+
+// New Record starts in the first cell after the key, which a new record
+// leaves empty to get a new number; once added, the record is selected and
+// scrolled into sight at the end of a long grid.
+TEST_F(RecordEditor, ANewRecordStartsAfterTheKeyAndIsSelectedInSightOnceAdded) {
+  openTreeWith(s("CREATE TABLE Kin (KinID INTEGER PRIMARY KEY, Name TEXT, Born INTEGER);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                 " INSERT INTO Kin (Name) SELECT 'kin ' || i FROM n;"),
+               s("Kin"));
+  clickNewRecordInTheActiveWindow();
+  EXPECT_EQ(window->lbOneLine->currentColumn(), 2);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), s("Zed"));
+  QTest::mouseClick(window->pbAccept, Qt::LeftButton);
+  EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
+  EXPECT_EQ(sql(s("SELECT KinID FROM Kin WHERE Name = 'Zed'")), s("301"));
+
+  ASSERT_EQ(grid().rowCount(), 301);
+  const QModelIndexList selected = window->lbRecords->selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.first().row(), 300);
+  EXPECT_EQ(gridRow(300).at(2), s("Zed"));
+  QApplication::processEvents();
+  const QRect shown = window->lbRecords->visualRect(grid().index(300, 1));
+  EXPECT_TRUE(window->lbRecords->viewport()->rect().contains(shown)) << "the new record is out of sight";
+  EXPECT_TRUE(window->pbEdit->isEnabled());
+  EXPECT_TRUE(window->pbDelete->isEnabled());
+}
+
+// A table whose key is not the row id (none, a text, several columns)
+// starts at its first cell: each of them is typed.
+TEST_F(RecordEditor, ANewRecordOfATableWithoutARowIdKeyStartsInItsFirstCell) {
+  openTreeWith(s("CREATE TABLE Plain (Name TEXT, Born INTEGER);"
+                 "CREATE TABLE Coded (Code TEXT PRIMARY KEY, Name TEXT);"
+                 "CREATE TABLE Paired (A INTEGER, B INTEGER, Name TEXT, PRIMARY KEY (A, B));"));
+  for (const char* table : {"Plain", "Coded", "Paired"}) {
+    choose(s(table));
+    clickNewRecordInTheActiveWindow();
+    EXPECT_EQ(window->lbOneLine->currentColumn(), 1) << table;
+    window->pbCancel->click();
+  }
+}

@@ -4,6 +4,7 @@
 
 #include "DataTab.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProgressDialog>
@@ -45,12 +46,12 @@ TEST_F(RecordGrid, ShowsEveryRecordRowidFirstInTheDatabasesOrder) {
   EXPECT_TRUE(dialogs->messages.isEmpty());
 }
 
-TEST_F(RecordGrid, AnEmptyTableShowsNoRowsNoCountAndStillShapesTheEditor) {
+TEST_F(RecordGrid, AnEmptyTableShowsNoRowsACountOfNoneAndStillShapesTheEditor) {
   openTreeWith(s("CREATE TABLE Kin (Code INTEGER PRIMARY KEY, Name TEXT, Note)"), s("Kin"));
   const QStringList headings{s("PriKey"), s("Code"), s("Name"), s("Note")};
   EXPECT_EQ(grid().rowCount(), 0);
   EXPECT_EQ(gridHeadings(), headings);
-  EXPECT_EQ(window->stNumRecords->text(), QString());
+  EXPECT_EQ(window->stNumRecords->text(), s("0 records"));
   EXPECT_EQ(oneLineHeadings(), headings);
   ASSERT_EQ(window->lbOneLine->rowCount(), 1);
   EXPECT_EQ(oneLine(), (QStringList{QString(), QString(), QString(), QString()}));
@@ -64,7 +65,7 @@ TEST_F(RecordGrid, TheCountSaysOneRecordOrTheNumberInTheLocalesGroups) {
     int records;
     const char* shown;
   };
-  const std::vector<Case> cases{{0, ""}, {1, "one record"}, {2, "2 records"}, {1234, "1,234 records"}};
+  const std::vector<Case> cases{{0, "0 records"}, {1, "one record"}, {2, "2 records"}, {1234, "1,234 records"}};
   QString tables;
   for (const Case& c : cases) tables += numbers(QStringLiteral("N%1").arg(c.records), c.records);
   openTreeWith(tables);
@@ -269,4 +270,30 @@ TEST_F(RecordGrid, GeneratedColumnsAreShownReadOnlyAndNeverShiftOrTakeAnEdit) {
   window->pbAccept->click();
   EXPECT_TRUE(dialogs->messages.isEmpty());
   EXPECT_EQ(gridRow(1), (QStringList{s("2"), s("2"), s("Bert"), s("BERT"), s("new"), s("new!")}));
+}
+
+// A table chosen after another was scrolled far right and down opens at its
+// first column and first record, not at the other table's place.
+TEST_F(RecordGrid, ATableChosenAfterScrollingAnotherOpensAtItsFirstColumnAndRecord) {
+  openTreeWith(wideTable(s("WideA"), 40) + numbers(s("ManyA"), 500) +
+               wideTable(s("WideB"), 40) + numbers(s("ManyB"), 500));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QScrollBar* across = window->lbRecords->horizontalScrollBar();
+  QScrollBar* down = window->lbRecords->verticalScrollBar();
+  struct Case {
+    const char* first;
+    const char* second;
+    QScrollBar* bar;
+  };
+  for (const Case& c : std::vector<Case>{{"WideA", "WideB", across}, {"ManyA", "ManyB", down}}) {
+    choose(s(c.first));
+    QApplication::processEvents();
+    ASSERT_GT(c.bar->maximum(), 0) << c.first;
+    c.bar->setValue(c.bar->maximum());
+    choose(s(c.second));
+    QApplication::processEvents();
+    ASSERT_GT(c.bar->maximum(), 0) << c.second;
+    EXPECT_EQ(c.bar->value(), 0) << c.second;
+  }
 }

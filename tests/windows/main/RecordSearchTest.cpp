@@ -114,7 +114,7 @@ TEST_F(RecordSearch, DeleteAllDuringASearchNamesTheWholeTableAndEmptiesIt) {
   window->pbDeleteAll->click();
   EXPECT_EQ(sql(s("SELECT COUNT(*) FROM Kin")), s("0"));
   EXPECT_EQ(grid().rowCount(), 0);
-  EXPECT_EQ(window->stNumRecords->text(), QString());
+  EXPECT_EQ(window->stNumRecords->text(), s("0 records"));
 }
 
 TEST_F(RecordSearch, AHeadingClickSortsAscendingThenDescendingThenRowOrderAndKeepsTheSearch) {

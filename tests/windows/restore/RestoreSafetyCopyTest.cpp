@@ -184,6 +184,58 @@ TEST_F(RestoreOfAnotherTree, IsListedAsAnotherTreesCopyAndAskedAbout) {
   EXPECT_EQ(dialogs->unexpected, 0);
 }
 
+// The copy's file is what is restored, so its identity is read from the file
+// when Restore is chosen, not from the list of copies: a copy whose bytes were
+// replaced by another tree's (or by a tree without an identity) gets the
+// question about another tree, and Cancel there leaves the tree as it is.
+TEST_F(RestoreOfAnotherTree, ACopyWhoseFileNowHoldsAnotherTreeIsAskedAbout) {
+  startWithModule();
+  const QString path = folder.file(s("family.rmtree"));
+  {
+    RootsMagicFixture first(path, FixtureOptions().withDataRec(recordWithIdentity("FIRST0001")));
+    first.exec(s("CREATE TABLE Rec (a TEXT); INSERT INTO Rec VALUES ('first');"));
+  }
+  open(path);
+  window->tpField->setCurrentIndex(1);
+  choose(s("Rec"));
+  dialogs->answerOk();
+  window->pbDeleteAll->click();
+  const std::vector<SafetyCopy> listed = application.safetyCopies.copiesOf(path, s("FIRST0001"));
+  ASSERT_EQ(listed.size(), 1u);
+  application.safetyCopies.waitForChecks();
+
+  struct Case {
+    const char* what;
+    FixtureOptions options;
+  };
+  const std::vector<Case> cases{
+      {"another tree's identity", FixtureOptions().withDataRec(recordWithIdentity("OTHER0002"))},
+      {"no identity at all", FixtureOptions().withoutVersionRecord()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The bytes of the listed copy replaced in place: the list still says it is a copy of this tree.
+    ASSERT_TRUE(QFile::remove(listed.front().path));
+    {
+      RootsMagicFixture other(listed.front().path, c.options);
+      other.exec(s("CREATE TABLE Rec (a TEXT); INSERT INTO Rec VALUES ('other');"));
+    }
+    auto restore = prepareRestoreSafetyCopyWindow(window.get());
+    ASSERT_EQ(restore->lbCopies->topLevelItemCount(), 1);
+    EXPECT_FALSE(restore->lbCopies->topLevelItem(0)->text(3).contains(s("another tree")));
+    restore->lbCopies->setCurrentItem(restore->lbCopies->topLevelItem(0));
+    dialogs->answerOk();
+    dialogs->answerCancelConfirm();
+    dialogs->messages.clear();
+    restore->pbRestore->click();
+    ASSERT_EQ(dialogs->messages.size(), 2);
+    EXPECT_TRUE(dialogs->messages[1].contains(s("a copy of another tree"))) << dialogs->messages[1].toStdString();
+    EXPECT_NE(restore->result(), QDialog::Accepted);
+    EXPECT_EQ(sql(s("SELECT count(*) FROM Rec")), s("0"));
+    EXPECT_EQ(dialogs->unexpected, 0);
+  }
+}
+
 namespace {
 // The setup of a first start: no preferences file, so nothing chosen, and
 // Tarnwick's own module beside the program.
