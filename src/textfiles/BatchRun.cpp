@@ -84,7 +84,7 @@ BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, con
     using Stop = ImportOutcome::Stop;
     const Stop stop = done.stop;
     if (stop == Stop::None || stop == Stop::FileMissing) continue;  // gone since the list was made: passed over
-    if (stop == Stop::NoColumns || stop == Stop::FileUnreadable) {
+    if (stop == Stop::NoColumns || stop == Stop::FileUnreadable || stop == Stop::FileRefused) {
       result.messages << (stop == Stop::NoColumns ? done.fatalError
                                                   : file.name + QStringLiteral(": ") + done.fatalError);
       continue;

@@ -50,8 +50,9 @@ QString batchFilePath(const QString& folder, const QString& name);
 // Imports, top to bottom, the file of every row that has one into the row's
 // table. Rows whose file the folder lacks are passed over without a word.
 // A table whose columns cannot be read, a table Tarnwick refuses to change
-// (IndexOrders), or a file that cannot be read, is reported and passed over;
-// the run goes on. An empty file is reported and
+// (IndexOrders), a file that cannot be read, or one the import refuses (its
+// layout does not fit the table, or a column cannot hold one of its values),
+// is reported and passed over with nothing of it imported; the run goes on. An empty file is reported and
 // ends the run, which still counts as completed. The records the database
 // refused are reported at the end, one line per file, in one message.
 BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, const std::vector<BatchPairingRow>& rows,

@@ -6,6 +6,7 @@
 #include "textfiles/FieldSplitter.h"
 #include "textfiles/ImportMapping.h"
 #include "textfiles/ImportMessages.h"
+#include "textfiles/ImportValueCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,25 +34,37 @@ bool hasNumericAffinity(const QString& declaredType) {
   return true;  // REAL or NUMERIC
 }
 
-// Which columns of the table store an empty field as NULL, by lower-case name.
-QHash<QString, bool> emptyAsNullColumns(RootsMagicDatabase& db, const QString& table) {
-  QHash<QString, bool> columns;
-  const QueryResult info = db.select(QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), {table});
-  for (const QStringList& row : info.rows.rows) columns.insert(row[0].toLower(), hasNumericAffinity(row[1]));
-  return columns;
+// The table's columns as the import needs them, read once.
+struct TableShape {
+  QStringList rows;                  // the import field list's row of each column, in order
+  QHash<QString, bool> emptyAsNull;  // which columns store an empty field as NULL, by lower-case name
+};
+
+TableShape tableShape(RootsMagicDatabase& db, const QString& table) {
+  TableShape shape;
+  const QueryResult info = db.select(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"), {table});
+  for (const QStringList& row : info.rows.rows) {
+    shape.rows << ImportMapping::importFieldRow(row[0], row[2].toInt() > 0);
+    shape.emptyAsNull.insert(row[0].toLower(), hasNumericAffinity(row[1]));
+  }
+  return shape;
 }
 
-std::vector<MappedField> mappedFields(RootsMagicDatabase& db, const QString& table, const QStringList& mapping,
-                                      qsizetype fieldCount) {
-  const QHash<QString, bool> emptyAsNull = emptyAsNullColumns(db, table);
+std::vector<MappedField> mappedFields(const TableShape& shape, const QStringList& mapping, qsizetype fieldCount) {
   std::vector<MappedField> fields;
   const qsizetype mappedCount = qMin(fieldCount, mapping.size());
   for (qsizetype k = 0; k < mappedCount; ++k) {
     const QString& column = mapping[k];
     if (column.isEmpty() || ImportMapping::isNotImported(column)) continue;
-    fields.push_back({k, column, emptyAsNull.value(column.toLower(), false)});
+    fields.push_back({k, column, shape.emptyAsNull.value(column.toLower(), false)});
   }
   return fields;
+}
+
+ImportValueCheck valueCheck(const QString& table, const std::vector<MappedField>& fields) {
+  std::vector<ImportValueCheck::MappedColumn> columns;
+  for (const MappedField& field : fields) columns.push_back({field.field, field.column});
+  return ImportValueCheck(table, columns);
 }
 
 ImportOutcome stopped(ImportOutcome::Stop stop, const QString& message) {
@@ -94,10 +107,13 @@ public:
   ImportRun(RootsMagicDatabase& database, const QString& tableName, const ProgressCallback& report)
       : db(database), table(tableName), progress(report) {}
 
-  ImportOutcome run(QFile& file, DelimitedVariant variant, const QStringList& mapping, qsizetype blockSize);
+  // Without a mapping the fields go by the file's layout (the batch import).
+  ImportOutcome run(QFile& file, DelimitedVariant variant, const std::optional<QStringList>& mapping,
+                    qsizetype blockSize);
 
 private:
-  bool insert(const QByteArray& record);
+  bool takes(const QByteArray& record);
+  bool insert();
   ImportOutcome undone(ImportOutcome::Stop stop, const QString& message);
 
   RootsMagicDatabase& db;
@@ -106,6 +122,8 @@ private:
   ImportOutcome outcome;
   std::vector<MappedField> fields;
   qsizetype fieldsToCut = 0;
+  qsizetype layoutFields = -1;  // every record's field count in a file laid out by the table's columns
+  std::optional<ImportValueCheck> checks;
   std::optional<InsertPlan> plan;
   std::optional<Statement> insertRow;
   std::optional<RecordSavepoint> savepoint;
@@ -113,7 +131,8 @@ private:
   SqlValues values;
 };
 
-ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStringList& mapping, qsizetype blockSize) {
+ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const std::optional<QStringList>& mapping,
+                             qsizetype blockSize) {
   const qint64 total = file.size();
   DelimitedRecordReader reader(file, variant, blockSize);
   QByteArray record;
@@ -123,8 +142,20 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
     return stopped(ImportOutcome::Stop::EmptyFile, ImportMessages::emptyFile());
   }
 
-  fields = mappedFields(db, table, mapping, fieldCount(record));
+  // The first record decides the layout; a file laid out by the table's
+  // columns keeps it in every record.
+  const TableShape shape = tableShape(db, table);
+  const qsizetype firstFields = fieldCount(record);
+  const ImportMapping::FileLayout layout = ImportMapping::fileLayout(firstFields, shape.rows.size());
+  if (layout != ImportMapping::FileLayout::Unmatched) layoutFields = firstFields;
+  if (!mapping && layout == ImportMapping::FileLayout::Unmatched)
+    return stopped(ImportOutcome::Stop::FileRefused,
+                   ImportMessages::fitsNoLayout(table, firstFields, shape.rows.size()));
+  fields = mappedFields(
+      shape, mapping ? *mapping : ImportMapping::importMapping(ImportMapping::layoutRows(layout, shape.rows)),
+      firstFields);
   if (!fields.empty()) fieldsToCut = fields.back().field + 1;
+  checks.emplace(valueCheck(table, fields));
 
   TransactionGuard transaction(db);
   if (!transaction.begun())
@@ -149,7 +180,7 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
     if (!QByteArrayView(record).isValidUtf8())
       return undone(ImportOutcome::Stop::FileUnreadable,
                     ImportMessages::notUtf8(outcome.recordsRead) + QStringLiteral(" Nothing was imported."));
-    if (!insert(record)) return outcome;
+    if (!takes(record) || !insert()) return outcome;
     if (outcome.recordsRead % kRecordsPerProgressReport == 0 &&
         !reportProgress(progress, reader.bytesConsumed(), total))
       return undone(ImportOutcome::Stop::Cancelled, QString());
@@ -164,9 +195,30 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
   return outcome;
 }
 
-bool ImportRun::insert(const QByteArray& record) {
-  if (fields.empty()) return true;  // nothing to insert for this record
+// Whether the record fits the file's layout and its columns hold its values;
+// when not, the whole import is undone and says why.
+bool ImportRun::takes(const QByteArray& record) {
+  if (layoutFields >= 0) {
+    const qsizetype count = fieldCount(record);
+    if (count != layoutFields) {
+      outcome = undone(ImportOutcome::Stop::FileRefused,
+                       ImportMessages::fieldCountChanged(outcome.recordsRead, count, layoutFields));
+      return false;
+    }
+  }
+  if (fields.empty()) return true;
   splitFields(record, fieldsToCut, pieces);
+  if (!checks->checksAnything()) return true;
+  if (const std::optional<ValueRefusal> refused = checks->firstRefused(pieces)) {
+    outcome = undone(ImportOutcome::Stop::FileRefused, ImportMessages::valueRefused(outcome.recordsRead, *refused));
+    return false;
+  }
+  return true;
+}
+
+// The record that takes() cut into pieces becomes a row.
+bool ImportRun::insert() {
+  if (fields.empty()) return true;  // nothing to insert for this record
   values.clear();
   for (const MappedField& field : fields) {
     const QByteArrayView piece = pieces[size_t(field.field)];
@@ -212,8 +264,8 @@ ImportOutcome ImportRun::undone(ImportOutcome::Stop stop, const QString& message
 }
 
 ImportOutcome importOpenFile(RootsMagicDatabase& db, const QString& table, const QString& path,
-                             DelimitedVariant variant, const QStringList& mapping, const ProgressCallback& progress,
-                             qsizetype blockSize, const QString& emptyFileMessage) {
+                             DelimitedVariant variant, const std::optional<QStringList>& mapping,
+                             const ProgressCallback& progress, qsizetype blockSize, const QString& emptyFileMessage) {
   if (!QFileInfo(path).isFile())  // opening a pipe would wait for a writer
     return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::notARegularFile());
   QFile file(path);
@@ -251,8 +303,6 @@ ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, cons
   const QueryResult schema = db.fieldSchema(table);
   if (!schema.ok || schema.rows.rowCount() == 0)
     return stopped(ImportOutcome::Stop::NoColumns, ImportMessages::noFieldNames());
-  QStringList columns;
-  for (int row = 0; row < schema.rows.rowCount(); ++row) columns << schema.rows.text(row, QStringLiteral("ColumnName"));
-  return importOpenFile(db, table, path, DelimitedVariant::TabAscii172, columns, progress, blockSize,
+  return importOpenFile(db, table, path, DelimitedVariant::TabAscii172, std::nullopt, progress, blockSize,
                         ImportMessages::emptyBatchFile(name));
 }

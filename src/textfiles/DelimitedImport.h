@@ -17,7 +17,14 @@
 // savepoint around each record.
 //
 // Fields are cut by the first record: with c tabs in it every record has
-// c + 1 fields, missing ones empty, extra ones dropped. An empty field is
+// c + 1 fields, missing ones empty, extra ones dropped; but when the first
+// record has one field per column of the table, or one more (PriKey first,
+// as the Export tab writes), a record with another count would put its
+// fields into the wrong columns and refuses the file (ImportMapping decides
+// the layout). In the genealogy program's tables a field its column cannot
+// hold (ImportValueCheck: text in a number column, a date the program would
+// not write) refuses the file too. A refused file leaves nothing behind and
+// the message names the record and field. An empty field is
 // stored as NULL in a column of numeric type (INTEGER, REAL, NUMERIC
 // affinity) and as an empty text in any other: the export writes NULL as an
 // empty field, and this gives numeric columns back their NULL (an empty key
@@ -46,6 +53,7 @@ struct ImportOutcome {
     EmptyFile,       // the file has no bytes
     FileUnreadable,  // it cannot be opened or read to its end
     NoColumns,       // the table's columns cannot be read (batch only)
+    FileRefused,     // a record does not fit the file's layout, or a field its column: nothing was imported
     DatabaseError,   // the database could not start, keep or save the import
     Cancelled,       // the progress callback asked to stop
   };
@@ -68,9 +76,11 @@ ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, 
                                   const ProgressCallback& progress = {},
                                   qsizetype blockSize = ImportLimits::kBlockSize);
 
-// Imports a "Tab Ascii 172" file into table with field k going to the table's
-// column k; fields beyond the last column are dropped. A file over the size
-// limit, an empty file or a table whose columns cannot be read stops with
-// nothing inserted. fatalError then names the file by its file name.
+// Imports a "Tab Ascii 172" file into table by its layout: one field per
+// column, or PriKey first and then one per column (ImportMapping). The key
+// column takes new values, as in the Import tab. A file whose first record
+// fits neither layout is refused, as is a file over the size limit, an empty
+// file or a table whose columns cannot be read: nothing is inserted. The
+// message of an empty file names it by its file name.
 ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, const QString& path,
                               const ProgressCallback& progress = {}, qsizetype blockSize = ImportLimits::kBlockSize);

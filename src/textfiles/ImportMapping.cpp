@@ -1,6 +1,10 @@
 #include "textfiles/ImportMapping.h"
 
 namespace ImportMapping {
+namespace {
+const QString kPrimaryKeyMark = QStringLiteral("*pk");
+}  // namespace
+
 QString notImported() { return QStringLiteral("Not Imported"); }
 
 bool isNotImported(const QString& text) { return text.compare(notImported(), Qt::CaseInsensitive) == 0; }
@@ -20,7 +24,11 @@ QStringList paddedImportFieldRows(const QStringList& importFieldRows, qsizetype 
   return rows;
 }
 
-bool isPrimaryKeyRow(const QString& text) { return text.startsWith(QLatin1String("*pk")); }
+QString importFieldRow(const QString& column, bool primaryKey) {
+  return primaryKey ? kPrimaryKeyMark + column : column;
+}
+
+bool isPrimaryKeyRow(const QString& text) { return text.startsWith(kPrimaryKeyMark); }
 
 QStringList importMapping(const QStringList& columnZero) {
   QStringList mapping;
@@ -28,7 +36,15 @@ QStringList importMapping(const QStringList& columnZero) {
   return mapping;
 }
 
-bool looksLikeExportWithPriKey(qsizetype fieldCount, qsizetype tableColumns) {
-  return tableColumns > 0 && fieldCount == tableColumns + 1;
+FileLayout fileLayout(qsizetype fieldCount, qsizetype tableColumns) {
+  if (tableColumns <= 0) return FileLayout::Unmatched;
+  if (fieldCount == tableColumns) return FileLayout::TableColumns;
+  if (fieldCount == tableColumns + 1) return FileLayout::PriKeyFirst;
+  return FileLayout::Unmatched;
+}
+
+QStringList layoutRows(FileLayout layout, const QStringList& tableRows) {
+  if (layout != FileLayout::PriKeyFirst) return tableRows;
+  return QStringList{notImported()} + tableRows;
 }
 }  // namespace ImportMapping

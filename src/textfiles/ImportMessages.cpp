@@ -80,4 +80,61 @@ QString batchCancelled(const QString& name) {
   return QStringLiteral("The batch import was cancelled at ") + name +
          QStringLiteral(": nothing of that file was imported. The files before it stay imported.");
 }
+
+namespace {
+const QString kNothingImported = QStringLiteral(" Nothing was imported.");
+
+// A field as the message quotes it: long ones cut.
+QString quoted(const QString& value) {
+  constexpr qsizetype kLongest = 40;
+  const QString shown = value.size() > kLongest ? value.first(kLongest) + QChar(0x2026) : value;
+  return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+QString whatTheColumnHolds(ColumnRule rule) {
+  switch (rule) {
+    case ColumnRule::WholeNumber:
+    case ColumnRule::SortDate:
+      return QStringLiteral("a whole number");
+    case ColumnRule::Number:
+      return QStringLiteral("a number");
+    case ColumnRule::DateText:
+      return QStringLiteral("a date as the program stores it (such as \"D.+19210113..+00000000..\")");
+    case ColumnRule::None:
+      break;
+  }
+  return QString();
+}
+}  // namespace
+
+QString valueRefused(qint64 record, const ValueRefusal& refusal) {
+  QString text = QStringLiteral("Record %1, field %2 (%3) holds %4, which is not %5.")
+                     .arg(record)
+                     .arg(refusal.field + 1)
+                     .arg(refusal.column, quoted(refusal.value), whatTheColumnHolds(refusal.rule));
+  if (refusal.readableValues)
+    text += QStringLiteral(
+        " The file looks like a file of readable values (names for links, words for codes and dates), which the "
+        "import cannot read yet: export the table without \"Readable values\" to import it.");
+  return text + kNothingImported;
+}
+
+QString fitsNoLayout(const QString& table, qsizetype fields, qsizetype columns) {
+  return QStringLiteral(
+             "Record 1 has %1 fields, but a file for %2 has %3, one for each column, or %4 with PriKey first, as the "
+             "Export tab writes it.")
+             .arg(fields)
+             .arg(table)
+             .arg(columns)
+             .arg(columns + 1) +
+         kNothingImported;
+}
+
+QString fieldCountChanged(qint64 record, qsizetype fields, qsizetype firstFields) {
+  return QStringLiteral("Record %1 has %2 fields where record 1 has %3: its fields would go into the wrong columns.")
+             .arg(record)
+             .arg(fields)
+             .arg(firstFields) +
+         kNothingImported;
+}
 }  // namespace ImportMessages

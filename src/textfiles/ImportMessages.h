@@ -2,6 +2,8 @@
 // The texts the import gives the user, each in one place. The preview and
 // the import engine return them; the windows show them.
 
+#include "textfiles/ImportValueCheck.h"
+
 #include <QString>
 
 namespace ImportMessages {
@@ -31,4 +33,13 @@ QString importCancelled();  // the single-file import, undone whole
 QString recordsRefused(qint64 refused, qint64 read, const QString& firstRefusal);
 // The batch stopped by the user while importing the file called name.
 QString batchCancelled(const QString& name);
+// A file refused whole, nothing of it imported: a field of record `record`
+// (counted from 1) that its column cannot hold...
+QString valueRefused(qint64 record, const ValueRefusal& refusal);
+// ...the first record, whose field count fits no layout of the table (the
+// batch import)...
+QString fitsNoLayout(const QString& table, qsizetype fields, qsizetype columns);
+// ...or a record whose field count differs from the first record's, in a
+// file laid out by the table's columns.
+QString fieldCountChanged(qint64 record, qsizetype fields, qsizetype firstFields);
 }  // namespace ImportMessages

@@ -311,3 +311,68 @@ TEST_F(Import, AFileThatIsNotUtf8IsRefusedWholeWithAMessage) {
   EXPECT_EQ(events(), QStringList{s("100|9|before|null")});
   EXPECT_FALSE(db.inTransaction());
 }
+
+// A field its column cannot hold as the program stores it refuses the whole
+// file, naming the record and the field: nothing of it is imported, not even
+// the 899 records before it.
+TEST_F(Import, AValueItsColumnCannotHoldRefusesTheWholeFile) {
+  struct Case {
+    const char* what;
+    QByteArray record900;
+    const char* message;
+  };
+  const char* const kReadable =
+      " The file looks like a file of readable values (names for links, words for codes and dates), which the import "
+      "cannot read yet: export the table without \"Readable values\" to import it.";
+  const Case cases[] = {
+      {"text in a number column", "1\tabc\tD.+19210113..+00000000..\t\tx",
+       "Record 900, field 2 (OwnerID) holds \"abc\", which is not a whole number."},
+      {"a fraction in a number column", "1\t4.5\t\t\tx",
+       "Record 900, field 2 (OwnerID) holds \"4.5\", which is not a whole number."},
+      {"a date the program would not write", "1\t5\t31/12/1921\t\tx",
+       "Record 900, field 3 (Date) holds \"31/12/1921\", which is not a date as the program stores it (such as "
+       "\"D.+19210113..+00000000..\")."},
+      {"a date text in the sort date", "1\t5\t\tD.+19500704..+00000000..\tx",
+       "Record 900, field 4 (SortDate) holds \"D.+19500704..+00000000..\", which is not a whole number."},
+      {"a readable link", "1\tAshworth, J\xC3\xB6hnny [3]\t\tno date\tx",
+       "Record 900, field 2 (OwnerID) holds \"Ashworth, Jöhnny [3]\", which is not a whole number."},
+  };
+  const QStringList mapping{s("EventType"), s("OwnerID"), s("Date"), s("SortDate"), s("Details")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray file;
+    for (int record = 1; record <= 1000; ++record)
+      file += (record == 900 ? c.record900 : QByteArray("1\t5\tD.+19210113..+00000000..\t\tfine")) + '~';
+    const ImportOutcome done =
+        importDelimitedFile(db, s("EventTable"), folder.write(s("bad"), file), DelimitedVariant::TabTilde, mapping);
+    EXPECT_EQ(done.stop, ImportOutcome::Stop::FileRefused);
+    const bool readable = QByteArray(c.what).contains("readable");
+    EXPECT_EQ(done.fatalError, s(c.message) + (readable ? s(kReadable) : QString()) + s(" Nothing was imported."));
+    EXPECT_EQ(done.recordsInserted, 0);
+    EXPECT_EQ(events(), QStringList{s("100|9|before|null")});
+    EXPECT_FALSE(db.inTransaction());
+  }
+  // The same words in a table of the user's own are written as given.
+  ASSERT_TRUE(db.sqlExecute(s("CREATE TABLE Own (OwnerID INTEGER, Date TEXT)")));
+  const ImportOutcome own = importDelimitedFile(db, s("Own"), folder.write(s("own"), "abc\t31/12/1921~"),
+                                                DelimitedVariant::TabTilde, {s("OwnerID"), s("Date")});
+  EXPECT_TRUE(own.completed());
+  EXPECT_EQ(db.select(s("SELECT OwnerID || '|' || Date FROM Own")).rows.text(0, 0), s("abc|31/12/1921"));
+}
+
+// In a file laid out by the table's columns, a record with another field
+// count (a stray tab in a note) would shift its fields: the file is refused.
+// A file that is not laid out so keeps the Import tab's free mapping.
+TEST_F(Import, ARecordThatLeavesTheFilesLayoutRefusesTheWholeFile) {
+  ASSERT_TRUE(db.sqlExecute(s("CREATE TABLE Pair (id INTEGER PRIMARY KEY, a TEXT, b TEXT)")));
+  const QString shifted = folder.write(s("shifted"), "1\ta\tb~2\tc\tnote\twith a tab~");
+  const ImportOutcome done =
+      importDelimitedFile(db, s("Pair"), shifted, DelimitedVariant::TabTilde, {QString(), s("a"), s("b")});
+  EXPECT_EQ(done.stop, ImportOutcome::Stop::FileRefused);
+  EXPECT_EQ(done.fatalError, s("Record 2 has 4 fields where record 1 has 3: its fields would go into the wrong "
+                               "columns. Nothing was imported."));
+  EXPECT_EQ(db.select(s("SELECT count(*) FROM Pair")).rows.text(0, 0), s("0"));
+
+  const QString free = folder.write(s("free"), "a~b\tc\td~");
+  EXPECT_EQ(importDelimitedFile(db, s("Pair"), free, DelimitedVariant::TabTilde, {s("a"), s("b")}).recordsInserted, 2);
+}

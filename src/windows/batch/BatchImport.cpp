@@ -119,7 +119,32 @@ void BatchImport::pbSelectFolder_Pressed() {
   if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;
   app().rememberFolder(FolderKind::BatchFolder, batchFolder);
   // Earlier folders' names stay listed; they are looked up in the new folder.
-  for (const QString& name : batchFolderItems(batchFolder)) new QTreeWidgetItem(lbFileInFolder, QStringList{name});
+  QStringList files;
+  for (const QString& name : batchFolderItems(batchFolder)) {
+    new QTreeWidgetItem(lbFileInFolder, QStringList{name});
+    if (!batchFilePath(batchFolder, name).isEmpty()) files << name;
+  }
+  // A file named after a table goes with it by itself.
+  QStringList paired = pairedFiles();
+  BatchPairing::pairByName(paired, tableNames(), files);
+  showPairedFiles(paired);
+}
+
+QStringList BatchImport::tableNames() const {
+  QStringList tables;
+  for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) tables << lbTableFile->topLevelItem(row)->text(0);
+  return tables;
+}
+
+bool BatchImport::mayPair(const QStringList& files, qint64 row, qint64 sourceRow, const QString& file) {
+  const qint64 other = BatchPairing::otherRowPairedWith(files, file, row, sourceRow);
+  if (other < 0) return true;
+  const QString question =
+      QStringLiteral(
+          "%1 is already paired with %2. Pair it with %3 as well? Its records would then be imported into "
+          "both tables.")
+          .arg(file, lbTableFile->topLevelItem(int(other))->text(0), lbTableFile->topLevelItem(int(row))->text(0));
+  return app().dialogs().confirm(question);
 }
 
 QStringList BatchImport::pairedFiles() const {
@@ -149,6 +174,10 @@ void BatchImport::lbTableFile_DragOver(int row) { dropOnRow = row; }
 
 void BatchImport::lbTableFile_DropObject(const QString& text) {
   QStringList files = pairedFiles();
+  if (!mayPair(files, dropOnRow, dragSourceRow, text)) {
+    BatchPairing::focusLost(dragSourceRow);  // the drag is over, and nothing changed
+    return;
+  }
   BatchPairing::drop(files, dropOnRow, dragSourceRow, text);
   showPairedFiles(files);
   lbTableFile->clearSelection();
@@ -175,6 +204,7 @@ void BatchImport::pbPair_Pressed() {
   }
   QStringList files = pairedFiles();
   qint64 noDragSource = -1;  // nothing is taken from another row, as a drag from the file list
+  if (!mayPair(files, row, noDragSource, file->text(0))) return;
   BatchPairing::drop(files, row, noDragSource, file->text(0));
   showPairedFiles(files);
   lbTableFile->setAccessibleDescription(lbTableFile->topLevelItem(row)->text(0) + QStringLiteral(" paired with ") +

@@ -1,9 +1,11 @@
 #pragma once
 // The batch import window: pairs the files of a folder with tables of the
 // open database by drag and drop (or by keyboard and the Pair and Unpair
-// buttons), then imports each paired file ("Tab Ascii
-// 172" variant) into its table, fields in the table's column order. Modeless,
-// deleted when closed; openBatchImportWindow keeps it to one at a time.
+// buttons; a file named after a table is paired with it as the folder is
+// read, and a file goes to a second table only after a question), then
+// imports each paired file ("Tab Ascii 172" variant) into its table, laid
+// out by the table's columns (textfiles/ImportMapping). Modeless, deleted
+// when closed; openBatchImportWindow keeps it to one at a time.
 //
 //   auto* window = new BatchImport(tableNames, mainWindow);
 //   window->show();
@@ -60,5 +62,9 @@ public Q_SLOTS:
 private:
   void Event_Opening(const QStringList& tableNames);
   QStringList pairedFiles() const;
+  QStringList tableNames() const;
+  // Asks before a file paired with another table goes with `row` as well;
+  // true when it may (it goes to no second table, or the user said OK).
+  bool mayPair(const QStringList& files, qint64 row, qint64 sourceRow, const QString& file);
   void showPairedFiles(const QStringList& files);
 };

@@ -25,4 +25,18 @@ void leave(QStringList& fileColumn, qint64 dragSourceRow);
 // The list lost the keyboard focus: a drag that starts elsewhere next has no
 // source row here.
 void focusLost(qint64& dragSourceRow);
+
+// The table of `tables` that a file's name names, empty for none: the
+// table's name, letter case aside (as SQLite names tables), alone or with an
+// extension ("PlaceTable.txt"), and either way with or without the date and
+// time the Export tab puts before it ("250314_0932PlaceTable").
+QString tableNamedBy(const QString& fileName, const QStringList& tables);
+// Pairs each table that has no file with the file of fileNames that names
+// it, as the folder is read. A file paired already stays with its table, and
+// a table that two files name is left to the user.
+void pairByName(QStringList& fileColumn, const QStringList& tables, const QStringList& fileNames);
+// A row besides dropOnRow that is paired with `text` and keeps it after the
+// drop (not the row the drag came from), -1 for none: pairing the text with
+// dropOnRow would send the file to a second table.
+qint64 otherRowPairedWith(const QStringList& fileColumn, const QString& text, qint64 dropOnRow, qint64 dragSourceRow);
 }  // namespace BatchPairing

@@ -14,7 +14,7 @@ ImportFieldOrder importFieldOrder(const QStringList& fieldNames, const QStringLi
   for (int i = 0; i < fieldNames.size(); ++i) {
     const bool primary = i < primaryFlags.size() && isPrimaryKeyFlag(primaryFlags[i]);
     order.warnPrimary = order.warnPrimary || primary;
-    order.importRows << (primary ? kPrimaryKeyMark + fieldNames[i] : fieldNames[i]);
+    order.importRows << ImportMapping::importFieldRow(fieldNames[i], primary);
   }
   while (order.importRows.size() < previewRows) order.importRows << ImportMapping::notImported();
   return order;

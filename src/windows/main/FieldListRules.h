@@ -11,7 +11,6 @@
 
 namespace FieldListRules {
 inline const QString kPriKey = QStringLiteral("PriKey");
-inline const QString kPrimaryKeyMark = QStringLiteral("*pk");
 
 // A column's primary-key flag as the connection gives it: "True" in any letter case.
 bool isPrimaryKeyFlag(const QString& flag);

@@ -74,8 +74,9 @@ void previewImportFile(MainWindow& window, DelimitedVariant variant) {
     // import field list has no row for: without one every field would land
     // one column off.
     const QStringList rows = rowTexts(window.lbFieldImport);
-    if (ImportMapping::looksLikeExportWithPriKey(preview.fieldCount, window.asFieldName.size()) && !rows.isEmpty() &&
-        !ImportMapping::isNotImported(rows.first())) {
+    using ImportMapping::FileLayout;
+    if (ImportMapping::fileLayout(preview.fieldCount, window.asFieldName.size()) == FileLayout::PriKeyFirst &&
+        !rows.isEmpty() && !ImportMapping::isNotImported(rows.first())) {
       window.lbFieldImport->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{ImportMapping::notImported()}));
       messages << ImportMessages::priKeyFieldNotImported(window.CurrentTable);
     }

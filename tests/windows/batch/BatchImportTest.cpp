@@ -36,7 +36,7 @@ struct BatchWindow : StartedApp {
     startWithModule();
     RootsMagicFixture tree(folder.file(s("tree.rmtree")));
     tree.exec(
-        s("CREATE TABLE Alpha (id INTEGER PRIMARY KEY, a TEXT, b TEXT DEFAULT 'dflt');"
+        s("CREATE TABLE Alpha (id INTEGER PRIMARY KEY, a TEXT UNIQUE, b TEXT DEFAULT 'dflt');"
           "CREATE TABLE Beta (id INTEGER PRIMARY KEY, a TEXT, b TEXT DEFAULT 'dflt');"
           "CREATE TABLE Gamma (id INTEGER PRIMARY KEY, a TEXT, b TEXT DEFAULT 'dflt');"
           "INSERT INTO Alpha VALUES (1, 'old', 'old');"));
@@ -174,8 +174,8 @@ TEST_F(BatchWindow, DropsPairMoveAndRemoveFileNames) {
 
 TEST_F(BatchWindow, TwoFilesGoIntoTwoTablesAndTheWindowCloses) {
   const QString dir = makeFolder("files");
-  write(dir, "alpha.txt", "2\tx" + kNot + "3\tz" + kNot);  // fewer fields than columns
-  write(dir, "beta.txt", "7\tp\tq\tdropped" + kNot + "8\tr\ts\tdropped" + kNot);
+  write(dir, "alpha.txt", "2\tx\ty" + kNot + "3\tz\tw" + kNot);       // one field per column
+  write(dir, "beta.txt", "7\t7\tp\tq" + kNot + "8\t8\tr\ts" + kNot);  // PriKey first
   write(dir, "unpaired.txt", "9\tno" + kNot);
   chooseFolder(dir);
   EXPECT_EQ(column(batch->lbFileInFolder, 0), (QStringList{s("alpha.txt"), s("beta.txt"), s("unpaired.txt")}));
@@ -183,8 +183,8 @@ TEST_F(BatchWindow, TwoFilesGoIntoTwoTablesAndTheWindowCloses) {
   dropOn(rowOf("Beta"), batch->lbFileInFolder_DragRow(1));
   batch->pbImport->click();
   EXPECT_EQ(dialogs->messages, QStringList{kComplete});
-  EXPECT_EQ(rows("Alpha"), (QStringList{s("1|old|old"), s("2|x|dflt"), s("3|z|dflt")}));
-  EXPECT_EQ(rows("Beta"), (QStringList{s("7|p|q"), s("8|r|s")}));
+  EXPECT_EQ(rows("Alpha"), (QStringList{s("1|old|old"), s("2|x|y"), s("3|z|w")}));
+  EXPECT_EQ(rows("Beta"), (QStringList{s("1|p|q"), s("2|r|s")}));
   EXPECT_EQ(listedCount(s("Alpha")), s("3"));
   EXPECT_EQ(listedCount(s("Beta")), s("2"));
   EXPECT_EQ(listedCount(s("Gamma")), s("0"));
@@ -193,16 +193,16 @@ TEST_F(BatchWindow, TwoFilesGoIntoTwoTablesAndTheWindowCloses) {
 
 TEST_F(BatchWindow, AnEmptyFileEndsTheBatchThere) {
   const QString dir = makeFolder("files");
-  write(dir, "one", "2\tone" + kNot);
+  write(dir, "one", "2\tone\tx" + kNot);
   write(dir, "empty", "");
-  write(dir, "three", "4\tthree" + kNot);
+  write(dir, "three", "4\tthree\tx" + kNot);
   chooseFolder(dir);
   pair("Alpha", s("one"));
   pair("Beta", s("empty"));
   pair("Gamma", s("three"));
   batch->pbImport->click();
   EXPECT_EQ(dialogs->messages, (QStringList{s("There are no records in empty. It is an empty file."), kComplete}));
-  EXPECT_EQ(rows("Alpha"), (QStringList{s("1|old|old"), s("2|one|dflt")}));
+  EXPECT_EQ(rows("Alpha"), (QStringList{s("1|old|old"), s("2|one|x")}));
   EXPECT_TRUE(rows("Gamma").isEmpty());
   EXPECT_TRUE(closed());
 }
@@ -225,11 +225,11 @@ TEST_F(BatchWindow, AFileOverTenMillionBytesEndsTheBatchWithoutAWord) {
 
 TEST_F(BatchWindow, ASecondFolderIsAppendedAndNamesItLacksArePassedOver) {
   const QString first = makeFolder("first");
-  write(first, "a.txt", "2\tfirst" + kNot);
-  write(first, "b.txt", "3\tfirst" + kNot);
+  write(first, "a.txt", "2\tfirst\tx" + kNot);
+  write(first, "b.txt", "3\tfirst\tx" + kNot);
   const QString second = makeFolder("second");
-  write(second, "b.txt", "4\tsecond" + kNot);
-  write(second, "c.txt", "5\tsecond" + kNot);
+  write(second, "b.txt", "4\tsecond\tx" + kNot);
+  write(second, "c.txt", "5\tsecond\tx" + kNot);
   chooseFolder(first);
   chooseFolder(second);
   EXPECT_EQ(column(batch->lbFileInFolder, 0), (QStringList{s("a.txt"), s("b.txt"), s("b.txt"), s("c.txt")}));
@@ -238,33 +238,33 @@ TEST_F(BatchWindow, ASecondFolderIsAppendedAndNamesItLacksArePassedOver) {
   batch->pbImport->click();
   EXPECT_EQ(dialogs->messages, QStringList{kComplete});
   EXPECT_EQ(rows("Alpha"), QStringList{s("1|old|old")});
-  EXPECT_EQ(rows("Beta"), QStringList{s("4|second|dflt")});
+  EXPECT_EQ(rows("Beta"), QStringList{s("1|second|x")});
 }
 
 TEST_F(BatchWindow, ATableWithoutColumnsIsReportedAndTheNextFileStillGoesIn) {
   const QString dir = makeFolder("files");
-  write(dir, "a", "2\ta" + kNot);
-  write(dir, "b", "3\tb" + kNot);
+  write(dir, "a", "2\ta\tx" + kNot);
+  write(dir, "b", "3\tb\tx" + kNot);
   chooseFolder(dir);
   pair("Alpha", s("a"));
   pair("Beta", s("b"));
   ASSERT_TRUE(application.rsqlDB->sqlExecute(s("DROP TABLE Alpha")));  // still listed in the window
   batch->pbImport->click();
   EXPECT_EQ(dialogs->messages, (QStringList{s("pbImport@Action: Cannot figure out field names"), kComplete}));
-  EXPECT_EQ(rows("Beta"), QStringList{s("3|b|dflt")});
+  EXPECT_EQ(rows("Beta"), QStringList{s("1|b|x")});
 }
 
 TEST_F(BatchWindow, RefusedRecordsAreReportedBeforeImportationComplete) {
   const QString dir = makeFolder("files");
-  write(dir, "dup", "1\tagain" + kNot + "2\tnew" + kNot);
+  write(dir, "dup", "1\told\tx" + kNot + "2\tnew\tx" + kNot);
   chooseFolder(dir);
   pair("Alpha", s("dup"));
   batch->pbImport->click();
   EXPECT_EQ(dialogs->messages,
             (QStringList{s("dup: 1 of 2 records was refused by the database. The first refusal: UNIQUE constraint "
-                           "failed: Alpha.id"),
+                           "failed: Alpha.a"),
                          kComplete}));
-  EXPECT_EQ(rows("Alpha"), (QStringList{s("1|old|old"), s("2|new|dflt")}));
+  EXPECT_EQ(rows("Alpha"), (QStringList{s("1|old|old"), s("2|new|x")}));
 }
 
 TEST_F(BatchWindow, WithoutAFolderDoImportDoesNothing) {
@@ -299,6 +299,7 @@ TEST_F(BatchWindow, EnterPairsAndDeleteUnpairsAsTheDragsDo) {
   batch->lbTableFile->setCurrentItem(batch->lbTableFile->topLevelItem(beta));
   batch->pbPair->click();
   batch->lbTableFile->setCurrentItem(batch->lbTableFile->topLevelItem(alpha));
+  dialogs->answerOk();                                 // to the question before a second table
   QTest::keyClick(batch->lbTableFile, Qt::Key_Enter);  // b.txt replaces a.txt, Beta keeps its own
   EXPECT_EQ(batch->lbTableFile->topLevelItem(alpha)->text(1), s("b.txt"));
   EXPECT_EQ(batch->lbTableFile->topLevelItem(beta)->text(1), s("b.txt"));
@@ -314,5 +315,45 @@ TEST_F(BatchWindow, EnterPairsAndDeleteUnpairsAsTheDragsDo) {
   pair("Alpha", s("a.txt"));
   dragOut(alpha);
   EXPECT_EQ(column(batch->lbTableFile, 1).join(QString()), QString());
-  EXPECT_TRUE(dialogs->messages.isEmpty());
+  EXPECT_EQ(dialogs->messages, QStringList{s("b.txt is already paired with Beta. Pair it with Alpha as well? Its "
+                                             "records would then be imported into both tables.")});
+}
+
+// Reading a folder pairs each file named after a table with that table; a
+// file goes to a second table only when the user says OK to the question.
+TEST_F(BatchWindow, FilesNamedAfterTablesPairByThemselvesAndASecondTableIsAsked) {
+  const QString dir = makeFolder("files");
+  write(dir, "Alpha.txt", "9\tnamed\tx" + kNot);
+  write(dir, "250314_0932Beta", "9\t9\texported\tx" + kNot);
+  write(dir, "other.txt", "9\tother\tx" + kNot);
+  ASSERT_TRUE(QDir(dir).mkdir(s("Gamma")));  // a folder is no file
+  chooseFolder(dir);
+  const int alpha = rowOf("Alpha"), beta = rowOf("Beta"), gamma = rowOf("Gamma");
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(alpha)->text(1), s("Alpha.txt"));
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(beta)->text(1), s("250314_0932Beta"));
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(gamma)->text(1), QString());
+
+  const QString question =
+      s("Alpha.txt is already paired with Alpha. Pair it with Gamma as well? Its records would "
+        "then be imported into both tables.");
+  dialogs->answerCancelConfirm();
+  dropOn(gamma, s("Alpha.txt"));
+  EXPECT_EQ(dialogs->messages, QStringList{question});
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(gamma)->text(1), QString());  // Cancel: nothing changed
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(alpha)->text(1), s("Alpha.txt"));
+  EXPECT_EQ(batch->dragSourceRow, -1);
+
+  dialogs->answerOk();
+  dropOn(gamma, s("Alpha.txt"));
+  EXPECT_EQ(dialogs->messages, (QStringList{question, question}));
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(gamma)->text(1), s("Alpha.txt"));
+  EXPECT_EQ(batch->lbTableFile->topLevelItem(alpha)->text(1), s("Alpha.txt"));
+
+  dialogs->messages.clear();
+  batch->pbImport->click();
+  EXPECT_EQ(dialogs->messages, QStringList{kComplete});
+  EXPECT_EQ(rows("Alpha"), (QStringList{s("1|old|old"), s("2|named|x")}));
+  EXPECT_EQ(rows("Beta"), QStringList{s("1|exported|x")});
+  EXPECT_EQ(rows("Gamma"), QStringList{s("1|named|x")});
+  EXPECT_EQ(dialogs->unexpected, 0);
 }

@@ -69,3 +69,85 @@ TEST(BatchPairing, LosingTheFocusForgetsTheDragSource) {
   BatchPairing::drop(files, 1, source, s("b.txt"));
   EXPECT_EQ(files, (QStringList{s("a.txt"), s("b.txt"), s("c.txt"), QString()}));
 }
+
+TEST(BatchPairing, AFileNamesTheTableWhoseNameItBears) {
+  const QStringList tables{s("PlaceTable"), s("NameTable"), s("My.Table")};
+  struct Case {
+    const char* file;
+    const char* table;
+  };
+  const Case cases[] = {
+      {"PlaceTable.txt", "PlaceTable"},
+      {"placetable.TXT", "PlaceTable"},  // SQLite's table names ignore letter case
+      {"PlaceTable", "PlaceTable"},
+      {"250314_0932PlaceTable", "PlaceTable"},  // as the Export tab names it
+      {"250314_0932PlaceTable.txt", "PlaceTable"},
+      {"My.Table", "My.Table"},
+      {"My.Table.txt", "My.Table"},
+      {"XML_250314_0932PlaceTable", ""},
+      {"2503_0932PlaceTable", ""},
+      {"PlaceTable.txt.bak", ""},
+      {"PlaceTable2.txt", ""},
+      {"My", ""},
+      {".txt", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BatchPairing::tableNamedBy(s(c.file), tables), s(c.table)) << c.file;
+}
+
+TEST(BatchPairing, TheFolderPairsEachFileWithTheTableItNamesWhereBothAreFree) {
+  const QStringList tables{s("EventTable"), s("PlaceTable"), s("NameTable"), s("SourceTable")};
+  struct Case {
+    const char* what;
+    QStringList before;
+    QStringList files;
+    QStringList after;
+  };
+  const QStringList none(4, QString());
+  const std::vector<Case> cases{
+      {"named files pair; others stay in the list",
+       none,
+       {s("PlaceTable.txt"), s("250314_0932NameTable"), s("notes.txt"), s("Place")},
+       {QString(), s("PlaceTable.txt"), s("250314_0932NameTable"), QString()}},
+      {"a table already paired keeps its file",
+       {QString(), s("mine.txt"), QString(), QString()},
+       {s("PlaceTable.txt")},
+       {QString(), s("mine.txt"), QString(), QString()}},
+      {"a file already paired goes to no second table",
+       {s("SourceTable.txt"), QString(), QString(), QString()},
+       {s("SourceTable.txt")},
+       {s("SourceTable.txt"), QString(), QString(), QString()}},
+      {"two files naming one table are left to the user",
+       none,
+       {s("EventTable.txt"), s("250314_0932EventTable"), s("SourceTable")},
+       {QString(), QString(), QString(), s("SourceTable")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList files = c.before;
+    BatchPairing::pairByName(files, tables, c.files);
+    EXPECT_EQ(files, c.after);
+  }
+}
+
+TEST(BatchPairing, ADropThatWouldSendAFileToASecondTableIsFound) {
+  struct Case {
+    const char* what;
+    qint64 dropOnRow;
+    qint64 sourceRow;
+    QString text;
+    qint64 other;
+  };
+  const std::vector<Case> cases{
+      {"a paired file dropped on another row", 1, -1, s("a.txt"), 0},
+      {"onto the row that holds it already", 0, -1, s("a.txt"), -1},
+      {"a file no row holds", 1, -1, s("b.txt"), -1},
+      {"a pairing moved from its row", 3, 2, s("c.txt"), -1},
+      {"a pairing dropped back on its own row", 2, 2, s("c.txt"), -1},
+      {"a pairing moved while another row holds the file too", 3, 2, s("a.txt"), 0},
+      {"an empty row's text", 1, 3, QString(), -1},
+      {"beside the rows", -1, -1, s("a.txt"), -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BatchPairing::otherRowPairedWith(kStart, c.text, c.dropOnRow, c.sourceRow), c.other) << c.what;
+}

@@ -17,8 +17,8 @@ struct BatchRun : ::testing::Test {
   void SetUp() override {
     RootsMagicFixture tree(folder.file(s("tree.rmtree")));
     tree.exec(
-        s("CREATE TABLE Alpha (id INTEGER PRIMARY KEY, a TEXT);"
-          "CREATE TABLE Beta (id INTEGER PRIMARY KEY, a TEXT);"
+        s("CREATE TABLE Alpha (id INTEGER PRIMARY KEY, a TEXT UNIQUE);"
+          "CREATE TABLE Beta (id INTEGER PRIMARY KEY, a TEXT UNIQUE);"
           "INSERT INTO Alpha VALUES (1, 'old'); INSERT INTO Beta VALUES (1, 'old');"));
     tree.close();
     ASSERT_TRUE(db.connect(tree.path()));
@@ -85,18 +85,18 @@ TEST_F(BatchRun, ALockedDatabaseEndsTheBatchWithItsMessage) {
 }
 
 TEST_F(BatchRun, RefusedRecordsAreCountedPerFileInOneMessage) {
-  write("alpha.txt", "1\tdup" + kNot + "2\tnew" + kNot);
-  write("fine.txt", "5\tnew" + kNot);
-  write("beta.txt", "1\tdup" + kNot + "3\tnew" + kNot + "1\tagain" + kNot);
+  write("alpha.txt", "1\told" + kNot + "2\tnew" + kNot);
+  write("fine.txt", "5\tfive" + kNot);
+  write("beta.txt", "1\told" + kNot + "3\tthree" + kNot + "4\tthree" + kNot);
   const BatchRunResult done = runBatchImport(
       db, files, {{s("Alpha"), s("alpha.txt")}, {s("Alpha"), s("fine.txt")}, {s("Beta"), s("beta.txt")}});
   EXPECT_EQ(done.ending, BatchRunResult::Ending::Completed);
   EXPECT_EQ(done.recordsInserted, 3);
   EXPECT_EQ(done.messages,
             QStringList{s("alpha.txt: 1 of 2 records was refused by the database. The first refusal: UNIQUE "
-                          "constraint failed: Alpha.id\n"
+                          "constraint failed: Alpha.a\n"
                           "beta.txt: 2 of 3 records were refused by the database. The first refusal: UNIQUE "
-                          "constraint failed: Beta.id")});
-  EXPECT_EQ(ids("Alpha"), s("1,2,5"));
-  EXPECT_EQ(ids("Beta"), s("1,3"));
+                          "constraint failed: Beta.a")});
+  EXPECT_EQ(ids("Alpha"), s("1,2,3"));
+  EXPECT_EQ(ids("Beta"), s("1,2"));
 }
