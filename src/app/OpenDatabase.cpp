@@ -72,6 +72,7 @@ bool OpenDatabaseFile(App& app, const QString& path) {
       app.dialogs().message(QStringLiteral("Cannot make sense of this file as a database"));
     return false;
   }
+  db.setDateStyle(app.mDateStyle);
   // The copy started for the tree open until now is of no use any more.
   app.safetyCopies.treeClosed();
   app.rsqlDB = std::move(opened);

@@ -3,6 +3,8 @@
 // the tree itself, writes its report to output and its reasons to errors,
 // and returns its exit status (CommandLine.h).
 
+#include "format/DateStyle.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,7 @@ struct CommandRequest {
   QStringList sort;       // export: --sort
   QString output;         // export: --output; empty for standard output
   bool readable = false;  // export: --readable, the values as the grid's readable view shows them
+  DateStyle dateStyle;    // export: --date-style, how readable dates show; default: the tree's format
   bool force = false;     // export: --force, an existing --output file may be replaced
 };
 

@@ -132,6 +132,7 @@ int runExportCommand(const CommandRequest& request, QFileDevice& output, QFileDe
   RootsMagicDatabase db;
   const QString problem = openTreeForCommand(db, request.tree, request.module);
   if (!problem.isEmpty()) return refuse(errors, problem);
+  db.setDateStyle(request.dateStyle);
   const ExportChoices choices = exportChoices(db, request);
   if (!choices.problem.isEmpty()) return refuse(errors, choices.problem);
   if (!request.output.isEmpty()) {
