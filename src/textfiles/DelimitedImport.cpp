@@ -111,6 +111,9 @@ private:
   std::optional<RecordSavepoint> savepoint;
   std::vector<QByteArrayView> pieces;
   SqlValues values;
+  // The rows written, when rows of other tables follow them (DerivedValues::followWrites).
+  bool keepRowids = false;
+  std::vector<qint64> written;
 };
 
 ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStringList& mapping, qsizetype blockSize) {
@@ -137,6 +140,7 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
     // file's fields: values for the columns left empty, derived values, the
     // time of the import.
     plan.emplace(db, table, columns);
+    keepRowids = DerivedValues::changesOtherRows(table);
     insertRow.emplace(db.prepareInsert(table, plan->columns()));
     if (recordsNeedSavepoints(db, table)) savepoint.emplace(db);
     if (savepoint && !savepoint->ready())
@@ -158,6 +162,9 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const QStrin
   if (reader.failed())
     return undone(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotRead(reader.errorString()));
   if (!reportProgress(progress, total, total)) return undone(ImportOutcome::Stop::Cancelled, QString());
+  if (!DerivedValues::followWrites(db, table, written))
+    return undone(ImportOutcome::Stop::DatabaseError,
+                  QStringLiteral("The import stopped and was undone: ") + db.errorMessage());
   if (!transaction.commit())
     return undone(ImportOutcome::Stop::DatabaseError,
                   QStringLiteral("The import could not be saved, so nothing was imported: ") + db.errorMessage());
@@ -183,6 +190,7 @@ bool ImportRun::insert(const QByteArray& record) {
   }
   if (insertRow->execute(values)) {
     ++outcome.recordsInserted;
+    if (keepRowids) written.push_back(db.lastRowID());
     if (savepoint) savepoint->release.execute({});
     return true;
   }
