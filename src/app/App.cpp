@@ -20,6 +20,11 @@ App::~App() {
   if (runningApp == this) runningApp = nullptr;
 }
 
+void App::setDateStyle(const DateStyle& style) {
+  mDateStyle = style;
+  if (rsqlDB) rsqlDB->setDateStyle(style);
+}
+
 void App::setDialogs(std::unique_ptr<Dialogs> dialogs) { dialogImpl = std::move(dialogs); }
 
 App* App::current() { return runningApp; }
@@ -29,6 +34,7 @@ App& app() { return *runningApp; }
 void App::Opening(const std::function<void()>& displaySplash) {
   rsqlDB = std::make_unique<RootsMagicDatabase>();
   LoadPreferences();
+  rsqlDB->setDateStyle(mDateStyle);
   safetyCopies.removeLeftovers();
   setToolsItemsEnabled(false);
   if (QCoreApplication* application = QCoreApplication::instance())
@@ -50,6 +56,7 @@ void App::LoadPreferences() {
   lastFolders = stored.lastFolders;
   mReadableValues = stored.readableValues;
   mDeepVerify = stored.deepVerify;
+  mDateStyle = stored.dateStyle;
   // A module that has gone away resets both settings, so the splash reminds
   // the user to choose one. An empty path was the user's own choice (or never
   // set): nothing has gone away, and a splash they switched off stays off.
@@ -64,7 +71,8 @@ void App::SavePreferences() {
   if (folder.isEmpty()) return;
   QString error;
   if (!writePreferencesFile(
-          folder, StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders, mReadableValues, mDeepVerify}, &error)) {
+          folder, StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders, mReadableValues, mDeepVerify, mDateStyle},
+          &error)) {
     dialogs().message(QStringLiteral("Tarnwick could not save its preferences in %1.\n%2")
                           .arg(QDir::toNativeSeparators(QDir(folder).filePath(preferencesFileName())), error));
   }

@@ -45,6 +45,10 @@ public:
   QMap<QString, QString> lastFolders;  // kept with the preferences, by folderKindKey()
   bool mReadableValues = false;        // the grid shows readable values (View > Readable Values)
   bool mDeepVerify = false;            // the Verify window also runs the deep checks
+  DateStyle mDateStyle;                // View > Date Style, kept with the preferences
+  // Chooses how readable values show dates, on the open connection and on
+  // every one opened after it.
+  void setDateStyle(const DateStyle& style);
 
   // Where a dialog of this kind starts: the folder it used last, or
   // `fallback` (the home folder when none is given) when it used none or

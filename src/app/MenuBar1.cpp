@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -30,6 +31,22 @@ QAction* addNamedItem(QMenu* menu, const QString& name, const QString& caption,
 }
 
 void addNamedSeparator(QMenu* menu, const QString& name) { menu->addSeparator()->setObjectName(name); }
+
+struct Choice {
+  const char* name;
+  const char* caption;
+};
+
+// Items of which one at a time is checked.
+void addChoices(QMenu* menu, std::initializer_list<Choice> choices) {
+  auto* group = new QActionGroup(menu);
+  group->setExclusive(true);
+  for (const Choice& choice : choices) {
+    QAction* item = addNamedItem(menu, QString::fromLatin1(choice.name), QString::fromUtf8(choice.caption));
+    item->setCheckable(true);
+    group->addAction(item);
+  }
+}
 
 // The text control that has the keyboard focus, as one of the three kinds.
 struct FocusedText {
@@ -97,6 +114,22 @@ void MenuBar1::buildViewMenu() {
   QAction* readable = addNamedItem(view, QStringLiteral("ViewReadableValues"), QStringLiteral("Readable Values"));
   readable->setCheckable(true);
   readable->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+  // How readable values show dates; "as the tree says" follows the tree's
+  // own date format. The main window checks the items and follows them.
+  QMenu* style = view->addMenu(QStringLiteral("Date Style"));
+  style->setObjectName(QStringLiteral("ViewDateStyleMenu"));
+  style->menuAction()->setObjectName(QStringLiteral("ViewDateStyle"));
+  addChoices(style, {{"ViewDateOrderTree", "Day and Month as the Tree Says"},
+                     {"ViewDateOrderDayMonth", "Day Month Year"},
+                     {"ViewDateOrderMonthDay", "Month Day, Year"}});
+  addNamedSeparator(style, QStringLiteral("ViewDateStyleSeparator1"));
+  addChoices(style, {{"ViewMonthNamesTree", "Month Names as the Tree Says"},
+                     {"ViewMonthNamesFull", "Full Month Names (January)"},
+                     {"ViewMonthNamesShort", "Short Month Names (Jan)"},
+                     {"ViewMonthNamesCapitals", "Month Names in Capitals (JAN)"}});
+  addNamedSeparator(style, QStringLiteral("ViewDateStyleSeparator2"));
+  addChoices(style, {{"ViewQuartersNumbered", "Quarters as Q1 1920"},
+                     {"ViewQuartersNamed", "Quarters as March Quarter 1920"}});
 }
 
 void MenuBar1::buildToolsMenu() {

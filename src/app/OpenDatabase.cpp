@@ -66,6 +66,7 @@ bool OpenDatabaseFile(App& app, const QString& path) {
     app.dialogs().message(treeOpenFailure(db, path));
     return false;
   }
+  db.setDateStyle(app.mDateStyle);
   // The copy started for the tree open until now is of no use any more.
   app.safetyCopies.treeClosed();
   app.rsqlDB = std::move(opened);

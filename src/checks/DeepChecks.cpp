@@ -96,7 +96,11 @@ const std::vector<IntegrityCheck>& deepChecks() {
      " FROM EventTable e JOIN FactTypeTable t ON t.FactTypeID = e.EventType"
      " WHERE e.OwnerType IN (0, 1) AND t.OwnerType IN (0, 1) AND e.OwnerType <> t.OwnerType",
      {text("EventTable - EventId "), column("EventID"), text(" is owned by "), column("Owner"), text(" but its Event Type "), column("EventType"), text(" is a fact of "), column("FactOwner")}, {"EventTable", "EventID"}},
-    // Values the program derives from another column. It lets a user give an
+    // Values the program derives from another column, in the tables where its
+    // own trees show it keeping them so (db/DerivedValues.cpp): an event's
+    // sort date, a place's Reverse, a name's match forms and years. A media
+    // record's sort date is not compared: the program leaves it "no date"
+    // whatever the media's date. It lets a user give an
     // event a sort date of their own, so the line says what differs and leaves
     // the judgement to the user. An empty Reverse or match form is one the
     // program has not filled yet (it leaves them so in trees it converted from
@@ -157,6 +161,23 @@ const std::vector<IntegrityCheck>& deepChecks() {
      " WHERE (SurnameMP <> '' AND SurnameMP IS NOT rm_mp_of(Surname)) OR (GivenMP <> '' AND GivenMP IS NOT rm_mp_of(Given))"
      " OR (NicknameMP <> '' AND NicknameMP IS NOT rm_mp_of(Nickname))",
      {text("NameTable - NameId "), column("NameID"), text(" for Person "), column("OwnerID"), text(" has a "), column("MatchColumn"), text(" that does not follow its name")}, {"NameTable", "NameID"}},
+    // A name's BirthYear and DeathYear follow the year of its person's birth
+    // and death (the primary one, else the first by date), as the program
+    // keeps them (db/DerivedValues.cpp). Only persons who have such an event
+    // are compared: the program keeps the year when the event goes (the
+    // sort-date trees hold a birth year of 1921 and no birth).
+    {VersionGate::Always,
+     "SELECT NameID,OwnerID,BirthYear,BirthEventYear FROM (SELECT n.NameID,n.OwnerID,n.BirthYear,"
+     "(SELECT rm_year_of(e.Date) FROM EventTable e WHERE e.OwnerType = 0 AND e.OwnerID = n.OwnerID AND e.EventType = 1"
+     " ORDER BY e.IsPrimary DESC, e.SortDate, e.EventID LIMIT 1) AS BirthEventYear FROM NameTable n)"
+     " WHERE BirthEventYear IS NOT NULL AND BirthYear IS NOT BirthEventYear",
+     {text("NameTable - NameId "), column("NameID"), text(" for Person "), column("OwnerID"), text(" has BirthYear "), column("BirthYear"), text(" where the person's birth gives "), column("BirthEventYear")}, {"NameTable", "NameID"}},
+    {VersionGate::Always,
+     "SELECT NameID,OwnerID,DeathYear,DeathEventYear FROM (SELECT n.NameID,n.OwnerID,n.DeathYear,"
+     "(SELECT rm_year_of(e.Date) FROM EventTable e WHERE e.OwnerType = 0 AND e.OwnerID = n.OwnerID AND e.EventType = 2"
+     " ORDER BY e.IsPrimary DESC, e.SortDate, e.EventID LIMIT 1) AS DeathEventYear FROM NameTable n)"
+     " WHERE DeathEventYear IS NOT NULL AND DeathYear IS NOT DeathEventYear",
+     {text("NameTable - NameId "), column("NameID"), text(" for Person "), column("OwnerID"), text(" has DeathYear "), column("DeathYear"), text(" where the person's death gives "), column("DeathEventYear")}, {"NameTable", "NameID"}},
 
     {VersionGate::Always,
      "SELECT PersonID,ParentID FROM PersonTable WHERE ParentID > 0 AND ParentID NOT IN (SELECT FamilyID FROM FamilyTable)",

@@ -4,6 +4,7 @@
 #include "cli/CommandOutput.h"
 #include "cli/Commands.h"
 #include "cli/DisplayServer.h"
+#include "format/DateStyle.h"
 
 #include <QCommandLineParser>
 #include <QFileDevice>
@@ -13,9 +14,9 @@ namespace {
 const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("check")};
 const QStringList kHelpOrVersion{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
                                  QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};
-const QStringList kOwnOptions{QStringLiteral("--module"),   QStringLiteral("--format"), QStringLiteral("--fields"),
-                              QStringLiteral("--sort"),     QStringLiteral("--output"), QStringLiteral("--force"),
-                              QStringLiteral("--readable"), QStringLiteral("--deep")};
+const QStringList kOwnOptions{QStringLiteral("--module"),   QStringLiteral("--format"),     QStringLiteral("--fields"),
+                              QStringLiteral("--sort"),     QStringLiteral("--output"),     QStringLiteral("--force"),
+                              QStringLiteral("--readable"), QStringLiteral("--date-style"), QStringLiteral("--deep")};
 // The options the window's toolkit takes for itself, with one dash or two;
 // the first list takes a value as the next argument.
 const QStringList kToolkitOptionsWithValue{QStringLiteral("platform"),
@@ -44,7 +45,7 @@ const char* const kHelp =
     "       tarnwick verify TREE [--deep] [--module PATH]\n"
     "       tarnwick export TREE TABLE --format tab|tilde|ascii172|xml\n"
     "                       [--fields A,B,...] [--sort C,...] [--output FILE [--force]]\n"
-    "                       [--readable]\n"
+    "                       [--readable [--date-style WORDS]]\n"
     "                       [--module PATH]\n"
     "       tarnwick check TREE [--module PATH]\n"
     "\n"
@@ -64,7 +65,11 @@ const char* const kHelp =
     "           FILE is a new file, or an existing one replaced only with --force\n"
     "           (never the tree, a folder, a device, a pipe or a link).\n"
     "           --readable writes dates, links, codes and times as people read them\n"
-    "           (the Export tab's \"Readable values\").\n"
+    "           (the Export tab's \"Readable values\"), dates in the tree's own\n"
+    "           date format unless --date-style names, separated by commas, any of:\n"
+    "           day-month or month-day; full, short or capitals (the month names);\n"
+    "           q1 or march-quarter (\"Q1 1920\", the default, or \"March Quarter\n"
+    "           1920\"), as View > Date Style in the window.\n"
     "  check    Runs SQLite's integrity check with the RMNOCASE module loaded and\n"
     "           prints its lines (\"ok\" for a sound file), then a line for each\n"
     "           RMNOCASE index sorted in an order Tarnwick does not know (or in\n"
@@ -192,6 +197,7 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
       {QStringLiteral("sort"), QStringLiteral("sort"), QStringLiteral("C")},
       {QStringLiteral("output"), QStringLiteral("output"), QStringLiteral("FILE")},
       {QStringLiteral("readable"), QStringLiteral("readable")},
+      {QStringLiteral("date-style"), QStringLiteral("date-style"), QStringLiteral("WORDS")},
       {QStringLiteral("deep"), QStringLiteral("deep")},
       {QStringLiteral("force"), QStringLiteral("force")},
   });
@@ -218,8 +224,9 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
                       ? QStringLiteral("export takes a tree and a table: tarnwick export TREE TABLE --format ...")
                       : QStringLiteral("%1 takes one tree: tarnwick %1 TREE").arg(command));
   if (command != QLatin1String("export")) {
-    for (const QString& option : {QStringLiteral("format"), QStringLiteral("fields"), QStringLiteral("sort"),
-                                  QStringLiteral("output"), QStringLiteral("force"), QStringLiteral("readable")})
+    for (const QString& option :
+         {QStringLiteral("format"), QStringLiteral("fields"), QStringLiteral("sort"), QStringLiteral("output"),
+          QStringLiteral("force"), QStringLiteral("readable"), QStringLiteral("date-style")})
       if (parser.isSet(option)) return refuse(errors, QStringLiteral("--%1 is only for export.").arg(option));
   } else if (!parser.isSet(QStringLiteral("format"))) {
     return refuse(errors, QStringLiteral("export needs --format tab, tilde, ascii172 or xml."));
@@ -243,6 +250,16 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
   request.sort = listValue(parser, QStringLiteral("sort"));
   request.output = parser.value(QStringLiteral("output"));
   request.readable = parser.isSet(QStringLiteral("readable"));
+  if (parser.isSet(QStringLiteral("date-style"))) {
+    const QString words = parser.value(QStringLiteral("date-style"));
+    const std::optional<DateStyle> style = parseDateStyle(words);
+    if (!style)
+      return refuse(errors, QStringLiteral("Unknown date style \"%1\": name day-month or month-day, full, short or "
+                                           "capitals, q1 or march-quarter, separated by commas.")
+                                .arg(words));
+    if (!request.readable) return refuse(errors, QStringLiteral("--date-style is only for --readable."));
+    request.dateStyle = *style;
+  }
   if (parser.isSet(QStringLiteral("output")) && request.output.isEmpty())
     return refuse(errors, QStringLiteral("--output needs the path of a file."));
   request.force = parser.isSet(QStringLiteral("force"));

@@ -4,6 +4,8 @@
 // and returns its exit status (CommandLine.h). The caller finishes the output
 // and says when a write to it failed.
 
+#include "format/DateStyle.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,7 @@ struct CommandRequest {
   QStringList sort;       // export: --sort
   QString output;         // export: --output; empty for standard output
   bool readable = false;  // export: --readable, the values as the grid's readable view shows them
+  DateStyle dateStyle;    // export: --date-style, how readable dates show; default: the tree's format
   bool force = false;     // export: --force, an existing --output file may be replaced
 };
 

@@ -139,6 +139,7 @@ int runExportCommand(const CommandRequest& request, CommandOutput& output, QFile
                                ? QStringLiteral("; the export does not depend on it (readable dates take the default "
                                                 "style).")
                                : QStringLiteral("; the export does not depend on it.")));
+  db.setDateStyle(request.dateStyle);
   const ExportChoices choices = exportChoices(db, request);
   if (!choices.problem.isEmpty()) return refuse(errors, choices.problem);
   if (!request.output.isEmpty()) {

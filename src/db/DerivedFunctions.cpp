@@ -21,5 +21,7 @@ bool addDerivedFunctions(RootsMagicDatabase& db) {
   return db.addFunction(QStringLiteral("rm_reverse_of"), 1,
                         onText([](const QString& name) -> QVariant { return PlaceReverse::of(name); })) &&
          db.addFunction(QStringLiteral("rm_mp_of"), 1,
-                        onText([](const QString& part) -> QVariant { return NameMatch::of(part); }));
+                        onText([](const QString& part) -> QVariant { return NameMatch::of(part); })) &&
+         db.addFunction(QStringLiteral("rm_year_of"), 1,
+                        onText([](const QString& date) -> QVariant { return DerivedValues::yearOf(date); }));
 }

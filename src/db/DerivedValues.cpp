@@ -6,45 +6,106 @@
 #include "format/ModDate.h"
 #include "format/NameMatch.h"
 #include "format/PlaceReverse.h"
+#include "format/RmDate.h"
 #include "format/SortDate.h"
 #include "format/UniqueId.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 const QString kModDate = QStringLiteral("UTCModDate");
 
-using Derivation = std::function<QVariant(const QVariant& source)>;
+using Derivation = QVariant (*)(const QVariant& source);
 
 QVariant sortDateValue(const QVariant& date) { return DerivedValues::sortDateOf(date.toString()); }
 QVariant reverseValue(const QVariant& name) { return PlaceReverse::of(name.toString()); }
 QVariant matchValue(const QVariant& part) { return NameMatch::of(part.toString()); }
 
+bool named(const QString& name, const char* expected) {
+  return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+// The columns the program keeps in step with another column of the same row,
+// table by table. What its own trees show (tests/fixtures/real-trees and a
+// version 11 tree):
+// - EventTable.SortDate follows Date: every event of the four trees, but for
+//   those whose sort date their author set by hand (their notes say so).
+// - PlaceTable.Reverse and NameTable's match forms follow their sources: every
+//   place and name of the version 8 tree (trees converted from version 7 leave
+//   them empty until the row is next saved).
+// - MultimediaTable.SortDate does NOT follow Date: all six dated media of a
+//   version 11 tree keep the sort date of no date. It is left out below, so a
+//   new media record gets "no date" and a changed date leaves the sort date.
+// - NameTable.SortDate, FANTable, TaskTable (ResearchTable before version 8),
+//   ResearchItemTable and version 7's MediaLinkTable: the trees hold no dated
+//   row of these, so nothing shows the program leaving them; their sort dates
+//   follow their dates, as an event's do. The deep checks compare only what
+//   the trees show (checks/DeepChecks.cpp).
 struct Follows {
-  QString target;
-  QString source;
+  const char* table;
+  const char* target;
+  const char* source;
   Derivation derive;
 };
+constexpr Follows kFollows[] = {
+    {"EventTable", "SortDate", "Date", sortDateValue},      {"PlaceTable", "Reverse", "Name", reverseValue},
+    {"NameTable", "SurnameMP", "Surname", matchValue},      {"NameTable", "GivenMP", "Given", matchValue},
+    {"NameTable", "NicknameMP", "Nickname", matchValue},    {"NameTable", "SortDate", "Date", sortDateValue},
+    {"FANTable", "SortDate", "Date", sortDateValue},        {"TaskTable", "SortDate1", "Date1", sortDateValue},
+    {"TaskTable", "SortDate2", "Date2", sortDateValue},     {"TaskTable", "SortDate3", "Date3", sortDateValue},
+    {"ResearchTable", "SortDate1", "Date1", sortDateValue}, {"ResearchTable", "SortDate2", "Date2", sortDateValue},
+    {"ResearchTable", "SortDate3", "Date3", sortDateValue}, {"ResearchItemTable", "SortDate", "Date", sortDateValue},
+    {"MediaLinkTable", "SortDate", "Date", sortDateValue},
+};
 
-// The columns of `table` whose value follows another column of the same row.
-std::vector<Follows> followersIn(const QString& table) {
-  std::vector<Follows> followers{{QStringLiteral("SortDate"), QStringLiteral("Date"), sortDateValue}};
-  for (int n = 1; n <= 3; ++n)
-    followers.push_back({QStringLiteral("SortDate%1").arg(n), QStringLiteral("Date%1").arg(n), sortDateValue});
-  if (table.compare(QLatin1String("PlaceTable"), Qt::CaseInsensitive) == 0)
-    followers.push_back({QStringLiteral("Reverse"), QStringLiteral("Name"), reverseValue});
-  if (table.compare(QLatin1String("NameTable"), Qt::CaseInsensitive) == 0) {
-    for (const char* part : {"Surname", "Given", "Nickname"}) {
-      const QString name = QString::fromLatin1(part);
-      followers.push_back({name + QStringLiteral("MP"), name, matchValue});
-    }
+// NameTable's BirthYear and DeathYear follow the years of the person's birth
+// (fact type 1) and death (fact type 2): in the version 8 tree every name,
+// alternate names too, holds the years of its person's events, 0 where there
+// is none. Nothing there shows a christening or burial standing in for them.
+struct PersonYear {
+  const char* column;
+  int eventType;
+};
+constexpr PersonYear kPersonYears[] = {{"BirthYear", 1}, {"DeathYear", 2}};
+
+// The fact of the type whose year the names keep, when a person has several:
+// the primary one, else the first by date, then by record number.
+const char* const kPersonEventDate =
+    "SELECT Date FROM EventTable WHERE OwnerType = 0 AND OwnerID = ?1 AND EventType = ?2 "
+    "ORDER BY IsPrimary DESC, SortDate, EventID LIMIT 1";
+
+// The time of a write, where the program keeps it. Version 7 keeps no
+// UTCModDate: its EditDate is the day a person was changed (whole days, as
+// every person of the version 7 tree has it) and the moment an event was
+// (day and time, as every event there has it), in local time; a name's
+// EditDate stays 0 (the name of that tree has 0).
+enum class Stamp { None, Utc, LocalMoment, LocalDay };
+
+Stamp stampOf(const QString& table, const QString& column) {
+  if (column.compare(kModDate, Qt::CaseInsensitive) == 0) return Stamp::Utc;
+  if (!named(column, "EditDate")) return Stamp::None;
+  if (named(table, "PersonTable")) return Stamp::LocalDay;
+  if (named(table, "EventTable")) return Stamp::LocalMoment;
+  return Stamp::None;
+}
+
+QVariant stampValue(Stamp stamp) {
+  switch (stamp) {
+    case Stamp::None:
+      return {};
+    case Stamp::Utc:
+      return DerivedValues::now();
+    case Stamp::LocalMoment:
+      return ModDate::localOf(GeneralMethods::now());
+    case Stamp::LocalDay:
+      return std::floor(ModDate::localOf(GeneralMethods::now()));
   }
-  return followers;
+  return {};
 }
 
-bool isPersonTable(const QString& table) {
-  return table.compare(QLatin1String("PersonTable"), Qt::CaseInsensitive) == 0;
-}
+bool isPersonTable(const QString& table) { return named(table, "PersonTable"); }
 
 struct TableColumn {
   QString name;
@@ -69,12 +130,18 @@ int indexOf(const QStringList& names, const QString& name) {
 bool isEmpty(const QVariant& value) {
   return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
+
+// The year of the person's fact of that type; nothing when they have none.
+std::optional<int> personYear(RootsMagicDatabase& db, const QVariant& person, int eventType) {
+  Statement event = db.prepare(QLatin1String(kPersonEventDate), {person, eventType});
+  if (!event.next()) return std::nullopt;
+  return DerivedValues::yearOf(event.text(0));
+}
 }  // namespace
 
-InsertPlan::InsertPlan(RootsMagicDatabase& db, const QString& tableName, const QStringList& given)
-    : table(tableName), names(given), rules(size_t(given.size())) {
-  stamp = DerivedValues::now();
-  const std::vector<TableColumn> columns = columnsOf(db, table);
+InsertPlan::InsertPlan(RootsMagicDatabase& database, const QString& tableName, const QStringList& given)
+    : db(&database), table(tableName), names(given), rules(size_t(given.size())) {
+  const std::vector<TableColumn> columns = columnsOf(database, table);
   if (columns.empty()) return;  // not the program's table: written as given
   for (const TableColumn& column : columns) {
     if (column.key) continue;  // left to the database: a new rowid
@@ -86,20 +153,33 @@ InsertPlan::InsertPlan(RootsMagicDatabase& db, const QString& tableName, const Q
     }
     Column& rule = rules[size_t(at)];
     rule.empty = EmptyValues::of(table, column.name);
-    if (column.name.compare(kModDate, Qt::CaseInsensitive) == 0)
+    if (const Stamp stamp = stampOf(table, column.name); stamp != Stamp::None) {
       rule.rule = Column::Rule::Stamp;
-    else if (isPersonTable(table) && column.name.compare(QLatin1String("UniqueID"), Qt::CaseInsensitive) == 0)
+      rule.stamp = stampValue(stamp);
+    } else if (isPersonTable(table) && named(column.name, "UniqueID")) {
       rule.rule = Column::Rule::UniqueId;
-    else if (!rule.empty.isNull())
+    } else if (!rule.empty.isNull()) {
       rule.rule = Column::Rule::EmptyValue;
+    }
   }
-  for (const Follows& follows : followersIn(table)) {
-    const int target = indexOf(names, follows.target);
-    const int source = indexOf(names, follows.source);
+  for (const Follows& follows : kFollows) {
+    if (!named(table, follows.table)) continue;
+    const int target = indexOf(names, QLatin1String(follows.target));
+    const int source = indexOf(names, QLatin1String(follows.source));
     if (target < 0 || source < 0) continue;
     rules[size_t(target)].rule = Column::Rule::Follows;
     rules[size_t(target)].source = source;
     rules[size_t(target)].derive = follows.derive;
+  }
+  if (named(table, "NameTable")) {
+    const int owner = indexOf(names, QStringLiteral("OwnerID"));
+    for (const PersonYear& year : kPersonYears) {
+      const int target = indexOf(names, QLatin1String(year.column));
+      if (target < 0 || owner < 0) continue;
+      rules[size_t(target)].rule = Column::Rule::PersonYear;
+      rules[size_t(target)].source = owner;
+      rules[size_t(target)].eventType = year.eventType;
+    }
   }
 }
 
@@ -111,9 +191,10 @@ void InsertPlan::complete(SqlValues& values) const {
     switch (rule.rule) {
       case Column::Rule::AsGiven:
       case Column::Rule::Follows:
+      case Column::Rule::PersonYear:
         break;
       case Column::Rule::Stamp:
-        values[i] = stamp;
+        values[i] = rule.stamp;
         break;
       case Column::Rule::EmptyValue:
         if (isEmpty(values[i])) values[i] = rule.empty;
@@ -125,9 +206,14 @@ void InsertPlan::complete(SqlValues& values) const {
   }
   for (size_t i = 0; i < rules.size(); ++i) {
     const Column& rule = rules[i];
-    if (rule.rule != Column::Rule::Follows || !isEmpty(values[i])) continue;
-    const QVariant derived = rule.derive(values[size_t(rule.source)]);
-    values[i] = derived.isNull() ? rule.empty : derived;
+    if (!isEmpty(values[i])) continue;
+    if (rule.rule == Column::Rule::Follows) {
+      const QVariant derived = rule.derive(values[size_t(rule.source)]);
+      values[i] = derived.isNull() ? rule.empty : derived;
+    } else if (rule.rule == Column::Rule::PersonYear) {
+      const std::optional<int> year = personYear(*db, values[size_t(rule.source)], rule.eventType);
+      values[i] = year ? QVariant(*year) : rule.empty;
+    }
   }
 }
 
@@ -154,9 +240,10 @@ ColumnValues forUpdate(RootsMagicDatabase& db, const QString& table, qint64 rowi
   for (const TableColumn& column : columns) tableNames << column.name;
   QStringList changedNames;
   for (const auto& change : changed) changedNames << change.first;
-  for (const Follows& follows : followersIn(table)) {
-    const int target = indexOf(tableNames, follows.target);
-    const int source = indexOf(tableNames, follows.source);
+  for (const Follows& follows : kFollows) {
+    if (!named(table, follows.table)) continue;
+    const int target = indexOf(tableNames, QLatin1String(follows.target));
+    const int source = indexOf(tableNames, QLatin1String(follows.source));
     if (target < 0 || source < 0 || indexOf(changedNames, follows.target) >= 0) continue;
     QVariant from;
     if (const int changedSource = indexOf(changedNames, follows.source); changedSource >= 0) {
@@ -176,22 +263,42 @@ ColumnValues forUpdate(RootsMagicDatabase& db, const QString& table, qint64 rowi
     const QVariant derived = follows.derive(from);
     if (!derived.isNull()) completed.emplace_back(tableNames[target], derived);
   }
-  if (const int at = indexOf(tableNames, kModDate); at >= 0) {
-    const int given = indexOf(changedNames, kModDate);
+  if (named(table, "NameTable")) {
+    // The program writes a name's years from its person's events whenever it
+    // writes the name; a person without such an event keeps what the name has.
+    QVariant owner;
+    if (const int changedOwner = indexOf(changedNames, QStringLiteral("OwnerID")); changedOwner >= 0) {
+      owner = changed[size_t(changedOwner)].second;
+    } else {
+      Statement row = db.prepare(QStringLiteral("SELECT OwnerID FROM NameTable WHERE rowid = ?1"), {rowid});
+      if (row.next()) owner = row.int64(0);
+    }
+    for (const PersonYear& year : kPersonYears) {
+      const int target = indexOf(tableNames, QLatin1String(year.column));
+      if (target < 0 || owner.isNull() || indexOf(changedNames, QLatin1String(year.column)) >= 0) continue;
+      if (const std::optional<int> found = personYear(db, owner, year.eventType))
+        completed.emplace_back(tableNames[target], *found);
+    }
+  }
+  for (const QString& column : tableNames) {
+    const Stamp stamp = stampOf(table, column);
+    if (stamp == Stamp::None) continue;
+    const int given = indexOf(changedNames, column);
     if (given >= 0)
-      completed[size_t(given)].second = now();
+      completed[size_t(given)].second = stampValue(stamp);
     else
-      completed.emplace_back(tableNames[at], now());
+      completed.emplace_back(column, stampValue(stamp));
   }
   return completed;
 }
 
 Assignment changeStamp(RootsMagicDatabase& db, const QString& table, int parameter) {
   for (const TableColumn& column : columnsOf(db, table)) {
-    if (column.name.compare(kModDate, Qt::CaseInsensitive) != 0) continue;
+    const Stamp stamp = stampOf(table, column.name);
+    if (stamp == Stamp::None) continue;
     return {
         QStringLiteral(", ") + DatabaseMethods::quoteIdentifier(column.name) + QStringLiteral(" = ?%1").arg(parameter),
-        {now()}};
+        {stampValue(stamp)}};
   }
   return {};
 }
@@ -199,4 +306,46 @@ Assignment changeStamp(RootsMagicDatabase& db, const QString& table, int paramet
 qint64 sortDateOf(const QString& dateText) { return ::sortDateOf(QStringView(dateText)); }
 
 double now() { return ModDate::of(GeneralMethods::now()); }
+
+bool changesOtherRows(const QString& table) { return named(table, "EventTable"); }
+
+bool followWrites(RootsMagicDatabase& db, const QString& table, const std::vector<qint64>& rowids) {
+  if (!changesOtherRows(table) || rowids.empty()) return true;
+  const std::vector<TableColumn> nameColumns = columnsOf(db, QStringLiteral("NameTable"));
+  bool stamped = false;
+  for (const TableColumn& column : nameColumns)
+    stamped = stamped || column.name.compare(kModDate, Qt::CaseInsensitive) == 0;
+  // The names of the persons whose events of the type were written, each
+  // set to its person's year where it differs; rowids go in as a JSON array,
+  // many at a time.
+  constexpr size_t kRowsAtATime = 10000;
+  for (const PersonYear& year : kPersonYears) {
+    bool hasColumn = false;
+    for (const TableColumn& column : nameColumns) hasColumn = hasColumn || named(column.name, year.column);
+    if (!hasColumn) continue;
+    const QString column = DatabaseMethods::quoteIdentifier(QLatin1String(year.column));
+    const QString personsYear = QStringLiteral(
+        "(SELECT rm_year_of(e.Date) FROM EventTable AS e WHERE e.OwnerType = 0 AND e.OwnerID = NameTable.OwnerID "
+        "AND e.EventType = ?2 ORDER BY e.IsPrimary DESC, e.SortDate, e.EventID LIMIT 1)");
+    const QString sql = QStringLiteral(
+                            "UPDATE NameTable SET %1 = %2%3 WHERE OwnerID IN (SELECT OwnerID FROM EventTable "
+                            "WHERE rowid IN (SELECT value FROM json_each(?1)) AND OwnerType = 0 AND "
+                            "EventType = ?2) AND %1 IS NOT %2")
+                            .arg(column, personsYear, stamped ? QStringLiteral(", \"UTCModDate\" = ?3") : QString());
+    for (size_t first = 0; first < rowids.size(); first += kRowsAtATime) {
+      QStringList keys;
+      for (size_t i = first; i < std::min(rowids.size(), first + kRowsAtATime); ++i) keys << QString::number(rowids[i]);
+      SqlValues values{QLatin1Char('[') + keys.join(QLatin1Char(',')) + QLatin1Char(']'), year.eventType};
+      if (stamped) values.push_back(now());
+      if (!db.sqlExecute(sql, values)) return false;
+    }
+  }
+  return true;
+}
+
+int yearOf(const QString& dateText) {
+  const RmDate date = parseDateText(dateText);
+  if (date.kind != DateKind::Ordinary && date.kind != DateKind::Quaker && date.kind != DateKind::Quarter) return 0;
+  return date.first.year;
+}
 }  // namespace DerivedValues

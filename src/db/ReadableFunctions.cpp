@@ -1,5 +1,6 @@
 #include "db/ReadableFunctions.h"
 
+#include "format/DateStyle.h"
 #include "format/ReadableCodes.h"
 #include "format/RmDate.h"
 #include "format/SortDate.h"
@@ -119,9 +120,15 @@ std::optional<LinkKind> ownerLink(qint64 ownerType) {
 // value needs it; a change to the tree empties them all.
 class Lookups {
 public:
-  explicit Lookups(sqlite3* connection) : db(connection) {}
+  Lookups(sqlite3* connection, const DateStyle* dateStyle) : db(connection), style(dateStyle) {}
 
+  // The tree's format with the connection's style over it.
   DateFormat dateFormat() {
+    const DateFormat tree = treeDateFormat();
+    return style ? style->over(tree) : tree;
+  }
+
+  DateFormat treeDateFormat() {
     refreshIfChanged();
     if (!format) {
       format = dateFormatFromSetting(0);
@@ -316,6 +323,7 @@ private:
   }
 
   sqlite3* db;
+  const DateStyle* style;  // the connection's, read at each call; none: the tree's format
   int seenVersion = -1;
   sqlite3_int64 seenChanges = -1;
   std::optional<DateFormat> format;
@@ -390,7 +398,7 @@ void destroyLookups(void* lookups) { delete static_cast<Lookups*>(lookups); }
 
 }  // namespace
 
-bool registerReadableFunctions(sqlite3* db) {
+bool registerReadableFunctions(sqlite3* db, const DateStyle* style) {
   using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
   struct Entry {
     const char* name;
@@ -407,7 +415,7 @@ bool registerReadableFunctions(sqlite3* db) {
                            {"rm_code", 2, rmCode, true},
                            {"rm_text", 1, rmText, true}};
   // One set of lookups per connection, freed with it (the last function's destructor).
-  auto lookups = std::make_unique<Lookups>(db);
+  auto lookups = std::make_unique<Lookups>(db, style);
   Lookups* shared = lookups.get();
   bool ok = true;
   const int count = int(std::size(entries));

@@ -5,6 +5,7 @@
 // value itself when it is not of the kind it reads.
 //
 //   rm_date(Date)              "about 13 January 1921", in the tree's DateFormat
+//                              with the connection's date style over it
 //   rm_sortdate(SortDate)      "before 13 January 1921", "no date"
 //   rm_sortdate_of(Date)       the sort date the program writes for the date text
 //   rm_moddate(UTCModDate)     "2025-09-21 14:27:36", local time
@@ -19,7 +20,10 @@
 // another program).
 
 struct sqlite3;
+struct DateStyle;
 
 // The kinds rm_link() takes.
 // person, name, family, event, source, citation, place, fact, media, role, task, address, template, tag
-bool registerReadableFunctions(sqlite3* db);
+// rm_date and rm_sortdate read `style` at every call (it must outlive the
+// connection); without one they show dates as the tree's setting says.
+bool registerReadableFunctions(sqlite3* db, const DateStyle* style = nullptr);

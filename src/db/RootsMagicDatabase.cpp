@@ -65,7 +65,7 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   // The readable values, beside the module's collation: every reader of the
   // tree (grid, exports, command line) shows them the same way.
-  registerReadableFunctions(handle);
+  registerReadableFunctions(handle, &readableDateStyle);
   // SQLite reads a file lazily; reading the schema now tells a database from
   // a text file or a file cut off before its schema.
   Statement probe(handle, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
@@ -99,7 +99,7 @@ bool RootsMagicDatabase::connectInMemory() {
     return false;
   }
   sqlite3_extended_result_codes(handle, 1);
-  registerReadableFunctions(handle);
+  registerReadableFunctions(handle, &readableDateStyle);
   db = handle;
   addDerivedFunctions(*this);
   remember(false, QString());

@@ -13,6 +13,7 @@
 #include "db/RowSet.h"
 #include "db/Statement.h"
 #include "db/VersionRecord.h"
+#include "format/DateStyle.h"
 
 #include <QString>
 #include <functional>
@@ -76,6 +77,12 @@ public:
   // versionRecord says what was found.
   void GetDatabaseVersion(const QString& extension);
   static QString FieldType(qint64 code);
+  // How this connection's readable values show dates (View > Date Style, or
+  // a command's option): the grid, its find and sort, the exports and the
+  // Verify window all read them through this connection, so all follow it.
+  // A new connection leaves dates to the tree's setting.
+  void setDateStyle(const DateStyle& style) { readableDateStyle = style; }
+  const DateStyle& dateStyle() const { return readableDateStyle; }
   // Makes `function` callable from this connection's SQL as name(...) with
   // exactly `arguments` arguments. It must give the same result for the same
   // arguments (SQLite may use it in an index's expression or reuse a result).
@@ -163,6 +170,7 @@ private:
   bool lockedOut = false;
   quint64 opening = 0;
   QString module;
+  DateStyle readableDateStyle;  // the readable functions hold its address
 };
 
 // Opens a transaction and rolls it back unless commit() succeeded. Inside a

@@ -7,4 +7,7 @@
 
 namespace ModDate {
 double of(const QDateTime& moment);
+// The same count in local time, as version 7 keeps EditDate: the local day
+// and time of the moment.
+double localOf(const QDateTime& moment);
 }  // namespace ModDate

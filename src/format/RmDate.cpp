@@ -209,9 +209,13 @@ QString quakerPart(const DatePart& part) {
   return pieces.join(QLatin1Char(' '));
 }
 
-QString quarterPart(const DatePart& part) {
+// A quarter is named after its last month: Q1 is the March quarter.
+QString quarterPart(const DatePart& part, DateFormat format) {
   QStringList pieces;
-  if (part.month > 0) pieces << QLatin1Char('Q') + QString::number(part.month);
+  if (part.month > 0)
+    pieces << (format.quarter == DateFormat::Quarter::Named
+                   ? QString::fromLatin1(kFullMonths[part.month * 3 - 1]) + QLatin1String(" Quarter")
+                   : QLatin1Char('Q') + QString::number(part.month));
   if (part.year != 0) pieces << yearText(part.year, part.doubleYear);
   return pieces.join(QLatin1Char(' '));
 }
@@ -271,7 +275,7 @@ const char* modifierWord(DateModifier modifier) {
 
 QString partWithConfidence(const DatePart& part, DateKind kind, DateFormat format) {
   QString text = kind == DateKind::Quaker    ? quakerPart(part)
-                 : kind == DateKind::Quarter ? quarterPart(part)
+                 : kind == DateKind::Quarter ? quarterPart(part, format)
                                              : ordinaryPart(part, format);
   const QString word = QLatin1String(confidenceWord(part.confidence));
   if (!word.isEmpty()) text = text.isEmpty() ? word : word + QLatin1Char(' ') + text;

@@ -62,12 +62,17 @@ bool joinsTwoDates(DateModifier modifier);
 // Never fails: text the program would not have written gives DateKind::Unreadable.
 RmDate parseDateText(QStringView stored);
 
-// How the tree shows dates: ConfigTable's DateFormat setting (in the version record).
+// How dates show: the order and month names come from ConfigTable's
+// DateFormat setting (in the version record) unless the user chose otherwise
+// (format/DateStyle.h); quarters read "Q1 1920" or, as some copies of the
+// program show them, "March Quarter 1920".
 struct DateFormat {
   enum class Order { DayMonthYear, MonthDayYear };
   enum class MonthName { Full, Abbreviated, UpperCase };
+  enum class Quarter { Numbered, Named };
   Order order = Order::DayMonthYear;
   MonthName month = MonthName::Full;
+  Quarter quarter = Quarter::Numbered;
 };
 
 // 0 to 5: day-month-year with full, abbreviated, upper-case month names, then

@@ -6,6 +6,8 @@ constexpr quint64 kYearBias = 10000;
 constexpr quint64 kMissingYear = 16383;  // the 14 bits of the second year, all ones
 constexpr int kAllMonths = 15;
 constexpr int kAllDays = 63;
+// The program shows no second date of this year or later.
+constexpr int kHiddenSecondYear = 5000;
 
 // The modifier's rank in the lowest bits: the order of events on one day.
 struct Rank {
@@ -82,7 +84,7 @@ std::optional<SortDateParts> decodeSortDate(qint64 sortDate) {
     parts.empty = true;
     return parts;
   }
-  if (sortDate < 0) return std::nullopt;
+  // A first year from 6384 on sets the sign bit: the bits are read, not the number.
   const quint64 value = static_cast<quint64>(sortDate);
   const int rank = int(value & 0x3ff);
   bool known = false;
@@ -91,7 +93,11 @@ std::optional<SortDateParts> decodeSortDate(qint64 sortDate) {
       parts.modifier = r.modifier;
       known = true;
     }
-  if (!known || ((value >> 34) & 0x1f) != 0) return std::nullopt;
+  if (!known) return std::nullopt;
+  // Version 7 carried a second year after 6383 into the lowest unused bit;
+  // the second year is read from its 14 bits, as later versions read it.
+  const quint64 unused = (value >> 34) & 0x1f;
+  if (unused > 1 || (unused == 1 && !joinsTwoDates(parts.modifier))) return std::nullopt;
   const bool after = sortsAfter(parts.modifier);
   auto part = [after](quint64 year, int month, int day, bool missingYear) -> std::optional<DatePart> {
     DatePart p;
@@ -123,5 +129,16 @@ QString displaySortDate(qint64 sortDate, DateFormat format) {
   date.modifier = parts->modifier;
   date.first = parts->first;
   date.second = parts->second;
+  if (joinsTwoDates(date.modifier)) {
+    // The program shows no second date of year 5000 or later ("13 January
+    // 1921" for 1921-5000), and names BC once, after the second year, when
+    // both years are BC ("1921-6385 BC").
+    if (date.second.year >= kHiddenSecondYear) {
+      date.modifier = DateModifier::None;
+      date.second = DatePart();
+    } else if (date.first.year < 0 && date.second.year < 0) {
+      date.first.year = -date.first.year;
+    }
+  }
   return displayDate(date, format);
 }

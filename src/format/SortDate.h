@@ -10,7 +10,8 @@
 // after the dates they name, and the second date of a single date is a missing
 // year (with all-ones month and day for those three). Quaker months before 1752
 // count from March; a double year 1588/9 sorts as 1589; a quarter sorts as its
-// first month. No date at all, and a text date, are 9223372036854775807.
+// first month. No date at all, and a text date, are 9223372036854775807. A
+// first year from 6384 on sets the highest bit, so the number is negative.
 //
 //   sortDateOf(u"DB+19210113..+00000000..");   // 6710968743111950336
 //   displaySortDate(6710968743111950336);       // "before 13 January 1921"
@@ -31,7 +32,9 @@ qint64 sortDateOf(const RmDate& date);
 qint64 sortDateOf(QStringView dateText);
 
 // The date a sort date encodes, as ordinary dates (years, months and days, 0
-// where missing). Nothing when the number is not one the program writes.
+// where missing). Nothing when the number is not one the program writes. A
+// second year after 6383, which version 7 carried into the bit above it, reads
+// as its 14 bits, as the program reads it.
 struct SortDateParts {
   bool empty = false;  // the program's "no date"
   DateModifier modifier = DateModifier::None;
@@ -40,6 +43,8 @@ struct SortDateParts {
 };
 std::optional<SortDateParts> decodeSortDate(qint64 sortDate);
 
-// "no date", the date or range it encodes, or the number itself when it is
-// not a sort date the program writes.
+// "no date", the date or range it encodes as the program shows it, or the
+// number itself when it is not a sort date the program writes. The program
+// leaves out a second date of year 5000 or later, and names BC once when both
+// years of a range are BC.
 QString displaySortDate(qint64 sortDate, DateFormat format = {});

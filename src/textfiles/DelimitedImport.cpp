@@ -129,6 +129,9 @@ private:
   std::optional<RecordSavepoint> savepoint;
   std::vector<QByteArrayView> pieces;
   SqlValues values;
+  // The rows written, when rows of other tables follow them (DerivedValues::followWrites).
+  bool keepRowids = false;
+  std::vector<qint64> written;
 };
 
 ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const std::optional<QStringList>& mapping,
@@ -168,6 +171,7 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const std::o
     // file's fields: values for the columns left empty, derived values, the
     // time of the import.
     plan.emplace(db, table, columns);
+    keepRowids = DerivedValues::changesOtherRows(table);
     insertRow.emplace(db.prepareInsert(table, plan->columns()));
     if (recordsNeedSavepoints(db, table)) savepoint.emplace(db);
     if (savepoint && !savepoint->ready())
@@ -189,6 +193,9 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const std::o
   if (reader.failed())
     return undone(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotRead(reader.errorString()));
   if (!reportProgress(progress, total, total)) return undone(ImportOutcome::Stop::Cancelled, QString());
+  if (!DerivedValues::followWrites(db, table, written))
+    return undone(ImportOutcome::Stop::DatabaseError,
+                  QStringLiteral("The import stopped and was undone: ") + db.errorMessage());
   if (!transaction.commit())
     return undone(ImportOutcome::Stop::DatabaseError,
                   QStringLiteral("The import could not be saved, so nothing was imported: ") + db.errorMessage());
@@ -235,6 +242,7 @@ bool ImportRun::insert() {
   }
   if (insertRow->execute(values)) {
     ++outcome.recordsInserted;
+    if (keepRowids) written.push_back(db.lastRowID());
     if (savepoint) savepoint->release.execute({});
     return true;
   }

@@ -46,6 +46,8 @@ StoredPreferences parsePreferences(const QByteArray& json) {
       values.lastFolders.insert(it.key(), it.value().toString());
   const QJsonValue deep = object.value(QStringLiteral("DeepVerify"));
   if (deep.isBool()) values.deepVerify = deep.toBool();
+  const QJsonValue style = object.value(QStringLiteral("DateStyle"));
+  if (style.isString()) values.dateStyle = parseDateStyle(style.toString()).value_or(DateStyle());
   return values;
 }
 
@@ -70,6 +72,8 @@ QByteArray preferencesJson(const StoredPreferences& preferences) {
   }
   if (preferences.readableValues) text += QByteArray(",\n    \"ReadableValues\": true");
   if (preferences.deepVerify) text += QByteArray(",\n    \"DeepVerify\": true");
+  if (preferences.dateStyle != DateStyle())
+    text += QByteArray(",\n    \"DateStyle\": ") + jsonString(dateStyleText(preferences.dateStyle));
   return text + QByteArray("\n}\n");
 }
 

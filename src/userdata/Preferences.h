@@ -2,11 +2,14 @@
 // The preferences file: "Tarnwick.json" in the folder "Tarnwick" of the
 // per-user data folder, one JSON object with UnifuzzPath and ShowSplash,
 // LastFolders (the folder each kind of file dialog used last) once there are any,
-// ReadableValues when the grid shows readable values, and DeepVerify once the
-// Verify window's deep checks are switched on.
+// ReadableValues when the grid shows readable values, DeepVerify once the
+// Verify window's deep checks are switched on, and DateStyle once a date
+// style is chosen in View > Date Style (its words, format/DateStyle.h).
 // Reading never fails: whatever is missing, unreadable or of the wrong type
 // takes its default. Writing replaces the file atomically, so a crash or a
 // full disk leaves the previous file whole.
+
+#include "format/DateStyle.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -18,6 +21,7 @@ struct StoredPreferences {
   QMap<QString, QString> lastFolders;  // dialog kind -> folder
   bool readableValues = false;         // View > Readable Values
   bool deepVerify = false;             // the Verify window also runs the deep checks
+  DateStyle dateStyle;                 // View > Date Style
 };
 
 // The folder "Tarnwick" in the per-user data folder; empty when the platform has none.
@@ -34,7 +38,8 @@ StoredPreferences parsePreferences(const QByteArray& json);
 StoredPreferences readPreferencesFile(const QString& filePath);
 
 // The JSON text written: UnifuzzPath first, then ShowSplash, then LastFolders
-// when it holds any, then ReadableValues when it is on, then DeepVerify when it is on.
+// when it holds any, then ReadableValues when it is on, then DeepVerify when it is on,
+// then DateStyle when one is chosen.
 QByteArray preferencesJson(const StoredPreferences& preferences);
 
 // Creates the folder when needed and replaces the file in it. On failure

@@ -7,6 +7,7 @@
 #include "app/MenuBar1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -53,7 +54,8 @@ TEST(MenuBar1, HasEveryMenuAndItemInOrderWithCaptionsAndShortcuts) {
         {"EditPreferences", "Preferences...", {}}}},
       {"ViewMenu",
        "&View",
-       {{"ViewReadableValues", "Readable Values", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}}},
+       {{"ViewReadableValues", "Readable Values", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+        {"ViewDateStyle", "Date Style", {}}}},
       {"ToolsMenu", "Tools", {{"ToolsCensusFix", "Census Fix", {}}, {"ToolsNotesCleanup", "Notes Cleanup", {}}}},
       {"HelpMenu", "&Help", {{"HelpAbout", "&About Tarnwick", {}}}},
   };
@@ -81,6 +83,27 @@ TEST(MenuBar1, HasEveryMenuAndItemInOrderWithCaptionsAndShortcuts) {
       EXPECT_TRUE(item->isVisible());
     }
   }
+  // View > Date Style: three groups of which one item each is checked.
+  QMenu* style = bar.item(s("ViewDateStyle"))->menu();
+  ASSERT_NE(style, nullptr);
+  QStringList styleItems;
+  for (QAction* item : style->actions()) {
+    styleItems << (item->isSeparator() ? s("-") : item->objectName() + s(": ") + item->text());
+    if (!item->isSeparator()) {
+      EXPECT_TRUE(item->isCheckable()) << item->objectName().toStdString();
+      ASSERT_NE(item->actionGroup(), nullptr);
+      EXPECT_TRUE(item->actionGroup()->isExclusive());
+    }
+  }
+  EXPECT_EQ(styleItems, (QStringList{s("ViewDateOrderTree: Day and Month as the Tree Says"),
+                                     s("ViewDateOrderDayMonth: Day Month Year"),
+                                     s("ViewDateOrderMonthDay: Month Day, Year"), s("-"),
+                                     s("ViewMonthNamesTree: Month Names as the Tree Says"),
+                                     s("ViewMonthNamesFull: Full Month Names (January)"),
+                                     s("ViewMonthNamesShort: Short Month Names (Jan)"),
+                                     s("ViewMonthNamesCapitals: Month Names in Capitals (JAN)"), s("-"),
+                                     s("ViewQuartersNumbered: Quarters as Q1 1920"),
+                                     s("ViewQuartersNamed: Quarters as March Quarter 1920")}));
   // Only Quit may be moved by the platform; Preferences stays in Edit.
   EXPECT_EQ(bar.item(s("FileQuit"))->menuRole(), QAction::QuitRole);
   EXPECT_EQ(bar.item(s("EditPreferences"))->menuRole(), QAction::NoRole);

@@ -193,3 +193,22 @@ TEST_F(PreferencesFixture, LastFoldersAreKeptAndAFolderThatHasGoneFallsBack) {
   EXPECT_EQ(next.startFolder(FolderKind::Report, folder.path()), folder.path());
   EXPECT_EQ(next.startFolder(FolderKind::Module), QDir::homePath());
 }
+
+// View > Date Style is kept once chosen; a first start, and a style that
+// cannot be read, leave dates to the tree.
+TEST_F(PreferencesFixture, AChosenDateStyleIsKeptAndAnUnreadableOneIsTheTreesOwn) {
+  application.mDateStyle = parseDateStyle(u"month-day,capitals,march-quarter").value();
+  application.SavePreferences();
+  EXPECT_EQ(QJsonDocument::fromJson(prefs.read()).object().value(s("DateStyle")).toString(),
+            s("month-day,capitals,march-quarter"));
+  application.mDateStyle = DateStyle();
+  load();
+  EXPECT_EQ(dateStyleText(application.mDateStyle), s("month-day,capitals,march-quarter"));
+  for (const char* stored : {"{\"DateStyle\": \"sideways\"}", "{\"DateStyle\": 3}", "{}"}) {
+    prefs.write(QByteArray(stored));
+    load();
+    EXPECT_EQ(application.mDateStyle, DateStyle()) << stored;
+  }
+  application.SavePreferences();
+  EXPECT_FALSE(QJsonDocument::fromJson(prefs.read()).object().contains(s("DateStyle")));
+}

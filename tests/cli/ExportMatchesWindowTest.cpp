@@ -5,6 +5,7 @@
 #include "../windows/StartedApp.h"
 #include "cli/CommandLine.h"
 #include "db/GeneralMethods.h"
+#include "format/DateStyle.h"
 #include "windows/main/ExportRun.h"
 
 #include <QCheckBox>
@@ -134,4 +135,37 @@ TEST_F(ExportMatchesWindow, ReadableValuesGiveTheExportTabsBytesAndLeaveTheTreeA
   window.reset();
   application.rsqlDB = std::make_unique<RootsMagicDatabase>();
   EXPECT_EQ(fileBytes(tree), before);
+}
+
+// A date style chosen in the window (View > Date Style) and the same words
+// given to --date-style write the same bytes; without the option the command
+// line keeps to the tree's own date format.
+TEST_F(ExportMatchesWindow, AChosenDateStyleGivesTheSameBytesFromTheTabAndTheCommandLine) {
+  const QStringList tables = [this] {
+    QStringList names;
+    for (int i = 0; i < window->lbTable->topLevelItemCount(); ++i) names << window->lbTable->topLevelItem(i)->text(0);
+    return names;
+  }();
+  window->lbTable_CellPressed(int(tables.indexOf(s("EventTable"))), 0);
+  window->cbReadableExport->setChecked(true);
+  application.setDateStyle(parseDateStyle(u"month-day,full").value());
+  const QString file = folder.file(s("ExportedData/TabDelimited/250314_0932EventTable"));
+  window->pbExpTAB->click();
+  EXPECT_EQ(dialogs->messages, QStringList{s("Export complete: ") + QDir::toNativeSeparators(file)});
+  const QByteArray fromWindow = fileBytes(file);
+  EXPECT_TRUE(fromWindow.contains("February 8, 1801"));
+  for (const bool styled : {true, false}) {
+    const QString path = folder.file(styled ? s("cli-styled") : s("cli-plain"));
+    QFile output(folder.file(s("stdout")));
+    QFile errors(folder.file(s("stderr")));
+    ASSERT_TRUE(output.open(QIODevice::WriteOnly) && errors.open(QIODevice::WriteOnly));
+    QStringList arguments{s("tarnwick"), s("export"),   tree, s("EventTable"), s("--format"), s("tab"),
+                          s("--readable"), s("--output"), path, s("--module"), rmnocaseModulePath()};
+    if (styled) arguments << s("--date-style") << s("Month-Day, FULL");
+    const int status = runCommandLine(arguments, output, errors);
+    errors.close();
+    EXPECT_EQ(status, 0) << fileBytes(errors.fileName()).toStdString();
+    EXPECT_EQ(fileBytes(path) == fromWindow, styled);
+    EXPECT_EQ(fileBytes(path).contains("8 Feb 1801"), !styled);  // the tree's DateFormat 1
+  }
 }

@@ -13,6 +13,7 @@
 #include "format/UniqueId.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -328,7 +329,7 @@ TEST_F(CompletedRow, AVersion7TreeHasNoModificationTimeAndOtherTablesAreWrittenA
   EXPECT_EQ(valueOf(event, "SortDate").toLongLong(), 6710968743111950348);
   EXPECT_EQ(valueOf(event, "UTCModDate"), QVariant(s("<absent>")));
   EXPECT_EQ(valueOf(event, "Sentence"), QVariant(s("")));  // declared BLOB, holds text
-  EXPECT_TRUE(DerivedValues::changeStamp(seven.db, s("EventTable"), 1).sql.isEmpty());
+  EXPECT_TRUE(DerivedValues::changeStamp(seven.db, s("PlaceTable"), 1).sql.isEmpty());
 
   OpenFixture ten(10, "CREATE TABLE Notes (id INTEGER PRIMARY KEY, Date TEXT, SortDate INTEGER, UTCModDate FLOAT)");
   const ColumnValues given{{s("Date"), s("D.+19210113..+00000000..")}, {s("UTCModDate"), QVariant()}};
@@ -370,4 +371,123 @@ TEST_F(CompletedRow, AChangeFillsTheDerivedValuesTheRowLacksAndKeepsThoseItHas) 
   const ColumnValues note = DerivedValues::forUpdate(open.db, s("NameTable"), 7, {{s("Note"), s("x")}});
   EXPECT_EQ(namesOf(note), (QStringList{s("Note"), s("SurnameMP"), s("UTCModDate")}));
   EXPECT_EQ(valueOf(note, "SurnameMP"), QVariant(s("Dates")));
+}
+
+// Where the program keeps a sort date in step with its date, and where not:
+// a media record's stays "no date" (all six dated media of a version 11 tree).
+TEST_F(CompletedRow, SortDatesFollowTheirDatesOnlyInTheTablesWhereTheProgramKeepsThem) {
+  const struct {
+    int generation;
+    const char* table;
+    const char* date;
+    const char* sortDate;
+    bool follows;
+  } cases[] = {
+      {10, "EventTable", "Date", "SortDate", true},     {10, "NameTable", "Date", "SortDate", true},
+      {10, "FANTable", "Date", "SortDate", true},       {10, "TaskTable", "Date3", "SortDate3", true},
+      {10, "MultimediaTable", "Date", "SortDate", false}, {7, "MultimediaTable", "Date", "SortDate", false},
+      {7, "MediaLinkTable", "Date", "SortDate", true},  {7, "ResearchItemTable", "Date", "SortDate", true},
+      {7, "ResearchTable", "Date1", "SortDate1", true},
+  };
+  OpenFixture seven(7);
+  OpenFixture ten(10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " of version " + std::to_string(c.generation));
+    RootsMagicDatabase& db = c.generation <= 7 ? seven.db : ten.db;
+    const ColumnValues added = DerivedValues::forInsert(db, s(c.table), {{s(c.date), s("D.+19210113..+00000000..")}});
+    EXPECT_EQ(valueOf(added, c.sortDate).toLongLong(), c.follows ? 6710968743111950348 : kNoSortDate);
+    const ColumnValues changed =
+        DerivedValues::forUpdate(db, s(c.table), 1, {{s(c.date), s("D.+19210113..+00000000..")}});
+    EXPECT_EQ(namesOf(changed).contains(s(c.sortDate)), c.follows);
+  }
+}
+
+// Version 7 keeps no UTCModDate: the program stamps EditDate, with the day a
+// person changed and the moment an event did (the version 7 tree's persons
+// have whole days there, its events days and times), local time; a name's
+// stays 0.
+TEST_F(CompletedRow, AVersion7PersonAndEventGetTheDayAndMomentOfTheWriteInEditDate) {
+  OpenFixture seven(7,
+                    "INSERT INTO PersonTable (PersonID, EditDate) VALUES (1, 41274.0);"
+                    "INSERT INTO EventTable (EventID, EditDate) VALUES (1, 41274.5);");
+  const double moment = ModDate::localOf(GeneralMethods::now());
+  const double day = std::floor(moment);
+  EXPECT_EQ(valueOf(DerivedValues::forInsert(seven.db, s("PersonTable"), {}), "EditDate").toDouble(), day);
+  const ColumnValues person = DerivedValues::forUpdate(seven.db, s("PersonTable"), 1, {{s("Living"), 1}});
+  EXPECT_EQ(namesOf(person), (QStringList{s("Living"), s("EditDate")}));
+  EXPECT_EQ(valueOf(person, "EditDate").toDouble(), day);
+  EXPECT_EQ(valueOf(DerivedValues::forInsert(seven.db, s("EventTable"), {}), "EditDate").toDouble(), moment);
+  EXPECT_EQ(valueOf(DerivedValues::forUpdate(seven.db, s("EventTable"), 1, {{s("Note"), s("x")}}), "EditDate")
+                .toDouble(),
+            moment);
+  EXPECT_EQ(valueOf(DerivedValues::forInsert(seven.db, s("NameTable"), {}), "EditDate"), QVariant(0.0));
+  const DerivedValues::Assignment census = DerivedValues::changeStamp(seven.db, s("EventTable"), 1);
+  EXPECT_EQ(census.sql, s(", \"EditDate\" = ?1"));
+  ASSERT_EQ(census.values.size(), 1u);
+  EXPECT_EQ(census.values.front().toDouble(), moment);
+}
+
+// A name's BirthYear and DeathYear are its person's: every name of the
+// version 8 tree holds the years of its person's birth and death events.
+TEST_F(CompletedRow, ANameWrittenGetsTheYearsOfItsPersonsBirthAndDeath) {
+  OpenFixture open(10,
+                   "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Date, SortDate, IsPrimary) VALUES "
+                   "(1, 1, 0, 3, 'D.+19000804..+00000000..', 1, 0), (2, 2, 0, 3, 'D.-00500000..+00000000..', 1, 0), "
+                   "(3, 1, 1, 4, 'D.+18000101..+00000000..', 1, 0);"
+                   "INSERT INTO NameTable (NameID, OwnerID, Surname, BirthYear, DeathYear) VALUES "
+                   "(1, 3, 'Bowes-Lyon', 0, 0), (2, 4, 'Smith', 7, 8);");
+  const ColumnValues alternate = DerivedValues::forInsert(open.db, s("NameTable"), {{s("OwnerID"), 3}});
+  EXPECT_EQ(valueOf(alternate, "BirthYear"), QVariant(1900));
+  EXPECT_EQ(valueOf(alternate, "DeathYear"), QVariant(-50));
+  const ColumnValues given =
+      DerivedValues::forInsert(open.db, s("NameTable"), {{s("OwnerID"), 3}, {s("BirthYear"), s("1899")}});
+  EXPECT_EQ(valueOf(given, "BirthYear"), QVariant(s("1899")));  // the user's own wins
+  // A family's event is not the person's.
+  const ColumnValues none = DerivedValues::forInsert(open.db, s("NameTable"), {{s("OwnerID"), 4}});
+  EXPECT_EQ(valueOf(none, "BirthYear"), QVariant(qint64(0)));
+  const ColumnValues changed = DerivedValues::forUpdate(open.db, s("NameTable"), 1, {{s("Given"), s("Elizabeth")}});
+  EXPECT_EQ(valueOf(changed, "BirthYear"), QVariant(1900));
+  EXPECT_EQ(valueOf(changed, "DeathYear"), QVariant(-50));
+  // A person without such events keeps the years the name has.
+  EXPECT_FALSE(namesOf(DerivedValues::forUpdate(open.db, s("NameTable"), 2, {{s("Given"), s("Ann")}}))
+                   .contains(s("BirthYear")));
+}
+
+// An event written sets the year in every name of its person that differs,
+// stamped as changed; the primary event of a type counts first, then the
+// earliest. Names of other persons, and the other year, stay as they were.
+TEST_F(CompletedRow, AWrittenBirthOrDeathSetsTheYearsOfItsPersonsNames) {
+  for (const int generation : {7, 10}) {
+    SCOPED_TRACE(generation);
+    OpenFixture open(generation,
+                     "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Date, SortDate, IsPrimary) "
+                     "VALUES (1, 1, 0, 3, 'D.+19000804..+00000000..', 6699388136892399628, 0);"
+                     "INSERT INTO NameTable (NameID, OwnerID, Surname, BirthYear, DeathYear) VALUES "
+                     "(1, 3, 'Bowes-Lyon', 1899, 2002), (2, 3, 'Queen Mother', 0, 0), (3, 4, 'Smith', 5, 6);");
+    const bool stamped = generation > 7;
+    if (stamped) {
+      ASSERT_TRUE(open.db.sqlExecute(s("UPDATE NameTable SET UTCModDate = 1.5")));
+    }
+    auto names = [&] {
+      QStringList rows;
+      for (const QStringList& row :
+           open.db.select(s("SELECT NameID, BirthYear, DeathYear FROM NameTable ORDER BY NameID")).rows.rows)
+        rows << row.join(s(" "));
+      return rows;
+    };
+    ASSERT_TRUE(DerivedValues::followWrites(open.db, s("EventTable"), {1}));
+    EXPECT_EQ(names(), (QStringList{s("1 1900 2002"), s("2 1900 0"), s("3 5 6")}));
+    if (stamped) {
+      EXPECT_EQ(open.db.select(s("SELECT group_concat(UTCModDate, ' ') FROM NameTable")).rows.text(0, 0),
+                QString::number(stamp, 'g', 17) + s(" ") + QString::number(stamp, 'g', 17) + s(" 1.5"));
+    }
+    ASSERT_TRUE(open.db.sqlExecute(
+        s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Date, SortDate, IsPrimary) VALUES "
+          "(2, 1, 0, 3, 'D.+19100101..+00000000..', 6705053826658566156, 1), "
+          "(3, 2, 0, 3, 'D.+20020330..+00000000..', 6756647403932090380, 0), "
+          "(4, 2, 0, 3, 'D.+19990101..+00000000..', 6755058059874140172, 0)")));
+    ASSERT_TRUE(DerivedValues::followWrites(open.db, s("EventTable"), {2, 3, 4}));
+    EXPECT_EQ(names(), (QStringList{s("1 1910 1999"), s("2 1910 1999"), s("3 5 6")}));
+    EXPECT_FALSE(DerivedValues::changesOtherRows(s("PlaceTable")));
+  }
 }

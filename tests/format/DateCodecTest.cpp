@@ -3,6 +3,7 @@
 // program itself wrote into the real trees.
 
 #include "RealTrees.h"
+#include "format/DateStyle.h"
 #include "format/RmDate.h"
 #include "format/SortDate.h"
 
@@ -74,6 +75,8 @@ const DateCase kDates[] = {
     {"D-+19210113..+49990000..", 6710968741660721173LL, "13 January 1921\u20134999"},
     {"D-+19210113..+99990000..", 4548115008679051285LL, "13 January 1921\u20139999"},
     {"D-+19210113..+90000000..", 4548115007631523861LL, "13 January 1921\u20139000"},
+    {"D.+99991231..+00000000..", -7187868683162615796LL, "31 December 9999"},
+    {"D--10000000..-09000000..", 5066549590333849621LL, "1000 BC\u2013900 BC"},
     {"DF+21000000..+00000000..", 6812256853775350811LL, "from 2100"},
     {"DA+21000000..+00000000..", 6812256853775350815LL, "after 2100"},
     {"DB+21000000..+00000000..", 6811694453576695808LL, "before 2100"},
@@ -118,6 +121,43 @@ TEST(DateText, FollowsTheTreesDateFormat) {
   }
 }
 
+// View > Date Style over the tree's setting: what is chosen replaces the
+// tree's order or month names, the rest stays the tree's; quarters read as
+// chosen, named after their last month.
+TEST(DateStyle, ChoicesReplaceTheTreesFormatWhereMade) {
+  struct StyleCase {
+    const char* style;
+    int setting;
+    const char* stored;
+    const char* shown;
+  };
+  const StyleCase cases[] = {
+      {"", 1, "D.+19210113..+00000000..", "13 Jan 1921"},
+      {"month-day", 1, "D.+19210113..+00000000..", "Jan 13, 1921"},
+      {"full", 4, "D.+19210113..+00000000..", "January 13, 1921"},
+      {"day-month,capitals", 3, "DA+19210113..+00000000..", "after 13 JAN 1921"},
+      {"q1", 0, "R.+19220300..+00000000..", "Q3 1922"},
+      {"march-quarter", 0, "R.+19200100..+00000000..", "March Quarter 1920"},
+      {"short,march-quarter", 4, "R.+19220400..+00000000..", "December Quarter 1922"},
+      {"march-quarter", 0, "RR+19200100..+19200200..", "between March Quarter 1920 and June Quarter 1920"},
+  };
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.style) + " over format " + std::to_string(c.setting));
+    const std::optional<DateStyle> style = parseDateStyle(QString::fromLatin1(c.style));
+    ASSERT_TRUE(style);
+    EXPECT_EQ(displayDateText(s(c.stored), style->over(dateFormatFromSetting(c.setting))), s(c.shown));
+    EXPECT_EQ(dateStyleText(*style), s(c.style).remove(s(",q1")).remove(s("q1")));
+  }
+}
+
+TEST(DateStyle, WordsAreReadInAnyOrderAndCaseAndOthersAreRefused) {
+  EXPECT_EQ(dateStyleText(parseDateStyle(u" March-Quarter , SHORT,Month-Day ").value()),
+            s("month-day,short,march-quarter"));
+  EXPECT_EQ(parseDateStyle(u""), DateStyle());
+  for (const char* refused : {"sideways", "full,short", "day-month,month-day", "q1,march-quarter", "full;short"})
+    EXPECT_FALSE(parseDateStyle(QString::fromLatin1(refused))) << refused;
+}
+
 TEST(DateText, TextTheProgramWouldNotWriteShowsAsStoredAndHasNoSortDate) {
   for (const char* stored :
        {"13 Jan 1921", "D.+1921011..+00000000..", "DX+19210113..+00000000..", "D.+19211313..+00000000..",
@@ -151,7 +191,12 @@ TEST(SortDate, ReadsAsTheDateOrRangeItEncodes) {
       {6710968736419938325LL, 0, "13 January 1921\u20131"},
       {5635129050926153740LL, 0, "10"},
       {5066549597970628620LL, 0, "1000 BC"},
-      {4548072677481381909LL, 0, "1921 BC\u20136385 BC"},
+      {4548072677481381909LL, 0, "1921\u20136385 BC"},
+      {4548115007631523861LL, 0, "13 January 1921\u20137384 BC"},
+      {6710926415705931797LL, 0, "1921\u20136385 BC"},  // version 7's form of the same range
+      {5066549590333849621LL, 0, "1000\u2013900 BC"},
+      {6710968741661769749LL, 0, "13 January 1921"},  // a second year of 5000 is not shown
+      {-7187868683162615796LL, 0, "31 December 9999"},
       {9222844288452460565LL, 0, "January\u2013March"},
       {6710933558739861516LL, 0, "13 ??? 1921"},
       {6711735652472324108LL, 0, "July 1922"},
@@ -159,6 +204,7 @@ TEST(SortDate, ReadsAsTheDateOrRangeItEncodes) {
       {12345, 0, "12345"},
       {-5, 0, "-5"},
       {6710968743111950348LL + (1LL << 34), 0, "6710968760291819532"},  // the unused bits set
+      {6710926415705931797LL + (1LL << 35), 0, "6710926450065670165"},
   };
   for (const SortCase& c : cases) {
     SCOPED_TRACE(c.sortDate);

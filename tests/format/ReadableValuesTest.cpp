@@ -153,6 +153,90 @@ TEST(ReadableDates, FollowTheTreesDateFormatAndShowTimesLocally) {
   EXPECT_EQ(shown.rows.text(0, 3), s("6710968743111950336"));
 }
 
+// Sort dates of the real trees as the program showed them: the notes of
+// rm9-sortdates.rmtree give, for each event, the date and then its sort date
+// as the program's screen read. Event 56 has the form of 48 and 59, whose
+// notes read "1921–6385 BC" and "13 January 1921–7384 BC"; its own note,
+// "13 January 1921 BC–6385 BC", is the one that names BC twice. Version 7
+// stored the ranges of 48 and 59 in a form of its own, read as later
+// versions read it.
+struct ShownSortDate {
+  const char* file;
+  int eventId;
+  const char* shown;
+};
+const ShownSortDate kShownSortDates[] = {
+    {"rm9-sortdates.rmtree", 1, "13 January 1921"},
+    {"rm9-sortdates.rmtree", 2, "before 13 January 1921"},
+    {"rm9-sortdates.rmtree", 8, "after 13 January 1921"},
+    {"rm9-sortdates.rmtree", 15, "from 13 January 1921 to 25 January 1922"},
+    {"rm9-sortdates.rmtree", 16, "13 January 1921\u201325 January 1922"},
+    {"rm9-sortdates.rmtree", 19, "1 January 1584"},
+    {"rm9-sortdates.rmtree", 21, "between 12 January 1589 and 1 February 1589"},
+    {"rm9-sortdates.rmtree", 25, "31 December 1751"},
+    {"rm9-sortdates.rmtree", 26, "13 ??? 1921"},
+    {"rm9-sortdates.rmtree", 29, "13 January"},
+    {"rm9-sortdates.rmtree", 32, "January\u2013March"},
+    {"rm9-sortdates.rmtree", 33, "2 January 1590"},
+    {"rm9-sortdates.rmtree", 37, "1921\u201310"},
+    {"rm9-sortdates.rmtree", 40, "13 January 1921\u201310"},
+    {"rm9-sortdates.rmtree", 46, "300"},
+    {"rm9-sortdates.rmtree", 48, "1921\u20136385 BC"},
+    {"rm9-sortdates.rmtree", 56, "13 January 1921\u20136385 BC"},
+    {"rm9-sortdates.rmtree", 57, "1000 BC"},
+    {"rm9-sortdates.rmtree", 58, "13 January 1921\u20131000"},
+    {"rm9-sortdates.rmtree", 59, "13 January 1921\u20137384 BC"},
+    {"rm9-sortdates.rmtree", 61, "13 January 1921\u20134999"},
+    {"rm9-sortdates.rmtree", 63, "13 January 1921"},
+    {"rm9-sortdates.rmtree", 98, "2200\u20132500"},
+    {"rm7-sortdates.rmgc", 48, "1921\u20136385 BC"},
+    {"rm7-sortdates.rmgc", 59, "13 January 1921\u20137384 BC"},
+    {"rm8-converted-from-rm7.rmtree", 48, "1921\u20136385 BC"},
+};
+
+TEST(ReadableDates, ShowEverySortDateOfTheRealTreesAsTheProgramShowedIt) {
+  for (const RealTree& tree : realTrees()) {
+    SCOPED_TRACE(tree.file);
+    RootsMagicDatabase db;
+    ASSERT_TRUE(db.connect(s(TARNWICK_REAL_TREES_DIR "/") + s(tree.file), RootsMagicDatabase::Access::ReadOnly));
+    ASSERT_TRUE(db.loadModule(rmnocaseModulePath()));
+    // None reads as the bare number.
+    EXPECT_EQ(disagreements(db,
+                            "SELECT EventID, 'a date', CASE WHEN rm_sortdate(SortDate) = CAST(SortDate AS TEXT) "
+                            "THEN SortDate ELSE 'a date' END FROM EventTable UNION ALL "
+                            "SELECT NameID, 'a date', CASE WHEN rm_sortdate(SortDate) = CAST(SortDate AS TEXT) "
+                            "THEN SortDate ELSE 'a date' END FROM NameTable"),
+              QStringList());
+    for (const ShownSortDate& c : kShownSortDates) {
+      if (qstrcmp(c.file, tree.file) != 0) continue;
+      EXPECT_EQ(db.select(s("SELECT rm_sortdate(SortDate) FROM EventTable WHERE EventID = ?1"), {c.eventId})
+                    .rows.text(0, 0),
+                s(c.shown))
+          << c.eventId;
+    }
+  }
+}
+
+// A style set on the connection is what every reader of it gets; without
+// one, dates follow the tree's setting.
+TEST(ReadableDates, FollowTheStyleSetOnTheConnection) {
+  TempFolder folder;
+  QByteArray config = RootsMagicFixture::versionRecordXml(10000, s("1"));
+  config.replace("<DateFormat>1</DateFormat>", "<DateFormat>3</DateFormat>");
+  RootsMagicFixture tree(folder.file(s("tree.rmtree")), FixtureOptions().withDataRec(config));
+  tree.close();
+  RootsMagicDatabase db;
+  ASSERT_TRUE(db.connect(tree.path()));
+  const QString sql = s(
+      "SELECT rm_date('DB+19210113..+00000000..') || ' | ' || rm_sortdate(6710968743111950336) || ' | ' || "
+      "rm_date('R.+19200100..+00000000..')");
+  EXPECT_EQ(db.select(sql).rows.text(0, 0), s("before January 13, 1921 | before January 13, 1921 | Q1 1920"));
+  db.setDateStyle(parseDateStyle(u"day-month,short,march-quarter").value());
+  EXPECT_EQ(db.select(sql).rows.text(0, 0), s("before 13 Jan 1921 | before 13 Jan 1921 | March Quarter 1920"));
+  db.setDateStyle(DateStyle());
+  EXPECT_EQ(db.select(sql).rows.text(0, 0), s("before January 13, 1921 | before January 13, 1921 | Q1 1920"));
+}
+
 TEST(ReadableColumns, ChoosesWhatEachColumnOfAGenerationShows) {
   TempFolder folder;
   RootsMagicFixture tree(folder.file(s("tree.rmtree")));

@@ -19,7 +19,7 @@ void check(bool condition, const char* what) {
 
 bool same(const StoredPreferences& a, const StoredPreferences& b) {
   return a.unifuzzPath == b.unifuzzPath && a.showSplash == b.showSplash && a.readableValues == b.readableValues &&
-         a.deepVerify == b.deepVerify;
+         a.deepVerify == b.deepVerify && a.dateStyle == b.dateStyle;
 }
 }  // namespace
 

@@ -6,12 +6,14 @@
 #include "../windows/main/DataTab.h"
 #include "RealTrees.h"
 #include "db/GeneralMethods.h"
+#include "format/ModDate.h"
 #include "format/UniqueId.h"
 #include "windows/batch/BatchImport.h"
 #include "windows/batch/BatchList.h"
 #include "windows/tools/CensusFixWindow.h"
 
 #include <QDir>
+#include <cmath>
 
 namespace {
 const QString kComplete = QStringLiteral("Importation complete");
@@ -91,6 +93,13 @@ TEST_P(RealTreeWrites, AnEditedDateNameAndPlaceBringTheirDerivedValuesAndTheTime
     EXPECT_EQ(sql(s("SELECT Reverse FROM PlaceTable ORDER BY rowid LIMIT 1")),
               s("United States, Massachusetts, Plymouth, Hull"));
   }
+  if (!keepsModDates()) {
+    // Version 7: the moment of an event's change, the day of a person's, local time.
+    const double moment = ModDate::localOf(GeneralMethods::now());
+    EXPECT_EQ(sql(s("SELECT EditDate FROM EventTable WHERE EventID = 1")).toDouble(), moment);
+    editFirstRow("PersonTable", "Living", "1");
+    EXPECT_EQ(sql(s("SELECT EditDate FROM PersonTable ORDER BY rowid LIMIT 1")).toDouble(), std::floor(moment));
+  }
   EXPECT_EQ(sql(s("PRAGMA integrity_check")), s("ok"));
 }
 
@@ -133,6 +142,29 @@ TEST_P(RealTreeWrites, AnImportCompletesEveryRowItWrites) {
       (QStringList{s("2|.|9223372036854775807"), s("1|D.+19210113..+00000000..|6710968743111950348")}));
   EXPECT_EQ(nullsInNewest("EventTable"), QStringList());
   EXPECT_EQ(newestStamp("EventTable"), expectedStamp());
+}
+
+// A birth typed in and a death imported set the years of every name of the
+// person, as the program keeps them; the names are stamped as changed.
+TEST_P(RealTreeWrites, ABirthTypedAndADeathImportedSetTheYearsOfThePersonsNames) {
+  newRecord("EventTable",
+            {{"EventType", "1"}, {"OwnerID", "1"}, {"Date", "D.+18500101..+00000000.."}, {"IsPrimary", "1"}});
+  EXPECT_EQ(sqlColumn(s("SELECT DISTINCT BirthYear FROM NameTable WHERE OwnerID = 1")), QStringList{s("1850")});
+  if (keepsModDates()) {
+    EXPECT_EQ(sqlColumn(s("SELECT DISTINCT UTCModDate FROM NameTable WHERE OwnerID = 1")),
+              QStringList{stampText(stamp)});
+  }
+  const QString path = folder.write(s("deaths.txt"), "2\t1\tD.+19990101..+00000000..\t1~");
+  choose(s("EventTable"));
+  dialogs->answerPath(path);
+  window->pbImpTAB_Tilde->click();
+  dialogs->messages.clear();
+  const char* mapping[] = {"EventType", "OwnerID", "Date", "IsPrimary"};
+  for (int field = 0; field < 4; ++field) window->lbSample->topLevelItem(field)->setText(0, s(mapping[field]));
+  window->pbDoImport->click();
+  EXPECT_EQ(dialogs->messages, QStringList{s("Importation complete: 1 record was imported.")});
+  EXPECT_EQ(sqlColumn(s("SELECT DISTINCT DeathYear FROM NameTable WHERE OwnerID = 1")), QStringList{s("1999")});
+  EXPECT_EQ(sql(s("PRAGMA integrity_check")), s("ok"));
 }
 
 TEST_P(RealTreeWrites, ABatchImportCompletesEveryRowItWrites) {

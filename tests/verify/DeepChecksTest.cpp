@@ -81,6 +81,12 @@ const std::vector<Fault> kFaults = {
    "MediaLinkTable - LinkId 50 for Media 1 points to PlaceId 1, which is not a place detail"},
   {Rm10Only, VersionGate::Above6000, "UPDATE NameTable SET SurnameMP = 'Smyth' WHERE NameID = 3",
    "NameTable - NameId 3 for Person 3 has a SurnameMP that does not follow its name"},
+  {Both, VersionGate::Always, "UPDATE EventTable SET Date = 'D.+19000804..+00000000..' WHERE EventID = 1;"
+   "UPDATE NameTable SET BirthYear = 1899 WHERE NameID = 3",
+   "NameTable - NameId 3 for Person 3 has BirthYear 1899 where the person's birth gives 1900"},
+  {Both, VersionGate::Always, "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, FamilyID, PlaceID, SiteID, Date)"
+   " VALUES (50, 2, 0, 2, 0, 0, 0, 'D.+19500101..+00000000..'); UPDATE NameTable SET DeathYear = 0 WHERE NameID = 2",
+   "NameTable - NameId 2 for Person 2 has DeathYear 0 where the person's death gives 1950"},
   {Both, VersionGate::Always, "UPDATE PersonTable SET ParentID = 99 WHERE PersonID = 3",
    "PersonTable - PersonId 3 points to invalid parents' FamilyId 99"},
   {Both, VersionGate::Always, "UPDATE PersonTable SET ParentID = 1 WHERE PersonID = 1",
@@ -376,6 +382,26 @@ TEST(DeepChecks, ARefusedCheckEndsTheRunAndTheReportSaysWhere) {
                 .arg(deepChecks().size()));
   EXPECT_EQ(deepChecksHeading(1), s("Deep checks: 1 line"));
   EXPECT_EQ(deepChecksHeading(0), s("Deep checks: 0 lines"));
+}
+
+// The program leaves a media record's sort date at "no date" whatever its
+// date, so a dated media record is no finding, nor is a name whose person has
+// no birth or death event, whatever years it holds (the program keeps them
+// when the event goes).
+TEST(DeepChecks, DerivedValuesTheProgramDoesNotKeepInStepAreNoFinding) {
+  for (const int generation : {7, 10}) {
+    SCOPED_TRACE(generation);
+    AppWithTree t;
+    RootsMagicFixture& tree = t.makeTree(generation);
+    addSoundTree(tree, generation);
+    tree.exec(
+        s("UPDATE MultimediaTable SET Date = 'D.+19210113..+00000000..', SortDate = 9223372036854775807;"
+          "UPDATE NameTable SET BirthYear = 1921, DeathYear = 1990 WHERE NameID = 2"));
+    t.openTree(generation <= 7 ? 6000 : 10000);
+    const Found found = runDeep(*t.application.rsqlDB, generation <= 7 ? 6000 : 10000);
+    EXPECT_EQ(found.run.end, IntegrityRun::End::Finished) << found.run.error.toStdString();
+    EXPECT_EQ(found.lines, QStringList());
+  }
 }
 
 // What the trees the genealogy program wrote hold: each line below was looked

@@ -14,6 +14,7 @@
 //   ImportPreview.cpp    import preview
 
 #include "db/DatabaseMethods.h"
+#include "format/DateStyle.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -132,6 +133,9 @@ public:
   // Shows the grid's values stored or readable, keeping its find and sort,
   // and keeps the choice with the preferences.
   void ViewReadableValues_Toggled(bool on);
+  // View > Date Style: readable dates show as chosen there, in the grid
+  // (found and sorted anew) and in whatever reads the connection after it.
+  void ViewDateStyle_Chosen(const DateStyle& style);
   // ---- Record editor (RecordEditor.cpp) -----------------------------------
   void BlankOutOneLine();
   bool rfOneLineEmpty() const;

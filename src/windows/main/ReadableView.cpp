@@ -3,7 +3,8 @@
 // finds and sorts by them, so that find and sort work on what is shown, and
 // the rows in view are read through them (the grid holds the stored values).
 // Copy takes what is shown. The tree is never written; the record editor
-// always edits the stored values.
+// always edits the stored values. View > Date Style sets how the connection
+// shows dates, so the grid, the exports and the Verify window read alike.
 
 #include "windows/main/MainWindow.h"
 
@@ -20,7 +21,35 @@
 
 namespace {
 const QString kReadableMark = QStringLiteral(" (readable)");
-}
+
+// The items of View > Date Style: what each chooses, and whether a style has it.
+struct StyleItem {
+  const char* name;
+  void (*choose)(DateStyle& style);
+  bool (*chosenIn)(const DateStyle& style);
+};
+using Order = DateFormat::Order;
+using Month = DateFormat::MonthName;
+using Quarter = DateFormat::Quarter;
+const StyleItem kStyleItems[] = {
+    {"ViewDateOrderTree", [](DateStyle& s) { s.order.reset(); }, [](const DateStyle& s) { return !s.order; }},
+    {"ViewDateOrderDayMonth", [](DateStyle& s) { s.order = Order::DayMonthYear; },
+     [](const DateStyle& s) { return s.order == Order::DayMonthYear; }},
+    {"ViewDateOrderMonthDay", [](DateStyle& s) { s.order = Order::MonthDayYear; },
+     [](const DateStyle& s) { return s.order == Order::MonthDayYear; }},
+    {"ViewMonthNamesTree", [](DateStyle& s) { s.month.reset(); }, [](const DateStyle& s) { return !s.month; }},
+    {"ViewMonthNamesFull", [](DateStyle& s) { s.month = Month::Full; },
+     [](const DateStyle& s) { return s.month == Month::Full; }},
+    {"ViewMonthNamesShort", [](DateStyle& s) { s.month = Month::Abbreviated; },
+     [](const DateStyle& s) { return s.month == Month::Abbreviated; }},
+    {"ViewMonthNamesCapitals", [](DateStyle& s) { s.month = Month::UpperCase; },
+     [](const DateStyle& s) { return s.month == Month::UpperCase; }},
+    {"ViewQuartersNumbered", [](DateStyle& s) { s.quarter = Quarter::Numbered; },
+     [](const DateStyle& s) { return s.quarter == Quarter::Numbered; }},
+    {"ViewQuartersNamed", [](DateStyle& s) { s.quarter = Quarter::Named; },
+     [](const DateStyle& s) { return s.quarter == Quarter::Named; }},
+};
+}  // namespace
 
 void MainWindow::setUpReadableView() {
   MenuBar1* bar = app().menuBar();
@@ -28,6 +57,25 @@ void MainWindow::setUpReadableView() {
   if (!item) return;
   item->setChecked(app().mReadableValues);
   connect(item, &QAction::toggled, this, &MainWindow::ViewReadableValues_Toggled);
+  for (const StyleItem& style : kStyleItems) {
+    QAction* choice = bar->item(QString::fromLatin1(style.name));
+    if (!choice) continue;
+    choice->setChecked(style.chosenIn(app().mDateStyle));
+    connect(choice, &QAction::triggered, this, [this, choose = style.choose] {
+      DateStyle chosen = app().mDateStyle;
+      choose(chosen);
+      ViewDateStyle_Chosen(chosen);
+    });
+  }
+}
+
+void MainWindow::ViewDateStyle_Chosen(const DateStyle& style) {
+  if (style == app().mDateStyle) return;
+  app().setDateStyle(style);
+  if (recordsTable.isEmpty() || recordsReadable.isEmpty()) return;
+  // Found and sorted anew: a find matches what is shown.
+  showReadableState();
+  fillRecordGrid();
 }
 
 DatabaseMethods::ReadableColumns MainWindow::readableColumnsShown() const {

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 // Hands Tab to the window, whether a cell is being typed into (the event then
@@ -232,7 +233,12 @@ bool MainWindow::acceptEdit(const QStringList& texts) {
   // What the genealogy program changes with them: sort dates, reversed place
   // names, name match forms, the time of the change.
   changes = DerivedValues::forUpdate(db, recordsTable, rowid, changes);
-  if (!db.updateRecord(recordsTable, rowid, changes) || !db.commit()) {
+  // With what the program changes in other rows (a birth's year in the
+  // person's names), all or nothing.
+  std::optional<TransactionGuard> together;
+  if (DerivedValues::changesOtherRows(recordsTable)) together.emplace(db);
+  if ((together && !together->begun()) || !db.updateRecord(recordsTable, rowid, changes) ||
+      !DerivedValues::followWrites(db, recordsTable, {rowid}) || (together && !together->commit()) || !db.commit()) {
     app().dialogs().message(db.errorMessage());
     return false;
   }
@@ -260,12 +266,14 @@ bool MainWindow::acceptAdd(const QStringList& texts) {
   // The columns left empty get what the genealogy program writes for an
   // empty field, and the values it derives from the typed ones.
   values = DerivedValues::forInsert(db, recordsTable, values);
-  if (!db.insertRecord(recordsTable, values)) {
+  std::optional<TransactionGuard> together;
+  if (DerivedValues::changesOtherRows(recordsTable)) together.emplace(db);
+  if ((together && !together->begun()) || !db.insertRecord(recordsTable, values)) {
     app().dialogs().message(db.errorMessage());
     return false;
   }
   const qint64 rowid = db.lastRowID();
-  if (!db.commit()) {
+  if (!DerivedValues::followWrites(db, recordsTable, {rowid}) || (together && !together->commit()) || !db.commit()) {
     app().dialogs().message(db.errorMessage());
     return false;
   }

@@ -6,6 +6,7 @@
 #include "DataTab.h"
 #include "QtPrinters.h"
 #include "app/CellsText.h"
+#include "db/ReadableColumns.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -127,4 +128,34 @@ TEST_F(ReadableView, TheChoiceIsKeptWithThePreferences) {
   application.mReadableValues = false;
   application.LoadPreferences();
   EXPECT_TRUE(application.mReadableValues);
+}
+
+// View > Date Style: a first start follows the tree; a choice shows at once in
+// the grid, its find and the record text the Verify window shows, and is
+// kept for the next start; "as the tree says" goes back to the tree's own.
+TEST_F(ReadableView, TheDateStyleChosenInTheViewMenuShowsEverywhereTheDatesAreRead) {
+  openTreeWith(s(kEvents), s("EventTable"));
+  for (const char* name : {"ViewDateOrderTree", "ViewMonthNamesTree", "ViewQuartersNumbered"})
+    EXPECT_TRUE(menuItem(name)->isChecked()) << name;
+  toggle()->trigger();
+  EXPECT_EQ(gridColumn(column("Date")).first(), s("6 Sep 1888"));  // the fixture's DateFormat 1
+  menuItem("ViewMonthNamesFull")->trigger();
+  menuItem("ViewDateOrderMonthDay")->trigger();
+  EXPECT_TRUE(menuItem("ViewMonthNamesFull")->isChecked());
+  EXPECT_FALSE(menuItem("ViewMonthNamesTree")->isChecked());
+  EXPECT_EQ(gridColumn(column("Date")),
+            (QStringList{s("September 6, 1888"), s("After the war"), s("after July 22, 1890"),
+                         s("about January 22, 1995")}));
+  EXPECT_EQ(gridColumn(column("SortDate")).first(), s("September 6, 1888"));
+  find(s("July 22"));
+  EXPECT_EQ(gridColumn(0), (QStringList{s("3")}));
+  find(QString());
+  EXPECT_TRUE(readableRecordText(*application.rsqlDB, s("EventTable"), s("EventID"), 1)
+                  .contains(s("Date: September 6, 1888")));
+  EXPECT_EQ(dateStyleText(application.mDateStyle), s("month-day,full"));
+  menuItem("ViewDateOrderTree")->trigger();
+  menuItem("ViewMonthNamesTree")->trigger();
+  EXPECT_EQ(gridColumn(column("Date")).first(), s("6 Sep 1888"));
+  EXPECT_EQ(application.mDateStyle, DateStyle());
+  EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
 }
