@@ -321,12 +321,31 @@ std::vector<LinkCandidate> LinkNames::alike(const QString& kind, const Index& in
   return {};
 }
 
+QString LinkNames::shownName(const QString& kind, const Entry& entry) {
+  Statement shown = db.prepare(QStringLiteral("SELECT rm_link(?1, ?2)"), {kind, entry.id});
+  if (!shown.next()) return QString();
+  const QString text = shown.text(0);
+  if (!kindNamed(kind)->shownNumber) return text;
+  const QString number = QStringLiteral("[%1]").arg(entry.owner);
+  if (text == number) return QString();
+  const QString suffix = QLatin1Char(' ') + number;
+  return text.endsWith(suffix) ? text.left(text.size() - suffix.size()) : text;
+}
+
 LinkMatch LinkNames::byName(const QString& kind, const QString& name, const Index& index, qint64 owner) {
   const Range range = equalRange(index, keyOf(name));
   std::vector<Entry> matching;
   for (auto entry = range.begin; entry != range.end; ++entry)
     if (owner < 0 || entry->owner == owner) matching.push_back(*entry);
   if (matching.size() == 1) return found(matching.front().id);
+  // Of names the first level holds equal ("St. Mary's", "St. Marys"), the one
+  // shown exactly as typed is meant.
+  if (matching.size() > 1 && matching.size() <= kMostExactChecks) {
+    std::vector<qint64> exact;
+    for (const Entry& entry : matching)
+      if (shownName(kind, entry) == name) exact.push_back(entry.id);
+    if (exact.size() == 1) return found(exact.front());
+  }
   const KindTable* k = kindNamed(kind);
   const QString shown = owner < 0 ? name : QStringLiteral("%1 [%2]").arg(name).arg(owner);
   LinkMatch match;

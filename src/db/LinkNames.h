@@ -11,7 +11,9 @@
 //
 // Otherwise the name as shown is matched at the first level of the tree's
 // RMNOCASE order (case and accents do not count, as in find), and is taken only
-// when one record has it. An ambiguous or unknown name is refused, never
+// when one record has it, or when of several that have it one shows it exactly
+// as typed ("St. Mary's" beside "St. Marys", which the first level holds
+// equal). An ambiguous or unknown name is refused, never
 // guessed, with candidates that tell the records apart (a person's birth and
 // death, an event's date and place) and the text that names each exactly.
 //
@@ -69,6 +71,9 @@ public:
 
   // Most candidates a refusal lists.
   static constexpr int kMostCandidates = 10;
+  // Most records of one name at the first level that are searched for the one
+  // shown exactly as typed.
+  static constexpr size_t kMostExactChecks = 1000;
 
 private:
   struct Entry {
@@ -97,6 +102,7 @@ private:
   LinkCandidate candidate(const QString& kind, qint64 id);
   std::vector<LinkCandidate> candidates(const QString& kind, Range range, int limit);
   std::vector<LinkCandidate> alike(const QString& kind, const Index& index, QString text);
+  QString shownName(const QString& kind, const Entry& entry);
   LinkMatch byName(const QString& kind, const QString& name, const Index& index, qint64 owner);
 
   RootsMagicDatabase& db;

@@ -31,7 +31,7 @@ protected:
           "(4, 7, 'Windsor', 'George', 1, 0), (5, 2, 'Windsor', 'Elizabeth', 0, 5);"
           "INSERT INTO FactTypeTable (FactTypeID, Name) VALUES (1, 'Birth'), (2, 'Death'), (29, 'Residence');"
           "INSERT INTO PlaceTable (PlaceID, Name, PlaceType) VALUES (10, 'Sandringham, Norfolk, England', 0), "
-          "(11, 'Boston', 0), (12, 'Boston', 0), (13, 'Church [2]', 0);"
+          "(11, 'Boston', 0), (12, 'Boston', 0), (13, 'Church [2]', 0), (14, 'St. Mary''s', 0), (15, 'St. Marys', 0);"
           "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, PlaceID, Date, IsPrimary) VALUES "
           "(1, 1, 0, 1, 10, 'D.+18951214..+00000000..', 1), (2, 2, 0, 1, 0, 'D.+19520206..+00000000..', 1), "
           "(3, 1, 0, 7, 11, 'D.+19020000..+00000000..', 1), (4, 29, 0, 3, 10, 'D.+19300000..+00000000..', 0), "
@@ -67,6 +67,8 @@ TEST_F(LinkNamesTest, TakesTheExactFormsAndANameOneRecordHas) {
       {"place", "Boston [12]", 12},
       {"place", "Church [2]", 13},  // a name that ends like a number is a name first
       {"place", "[11]", 11},
+      {"place", "St. Mary's", 14},  // of names equal at the first level, the one shown exactly as typed
+      {"place", "St. Marys", 15},
       {"fact", "residence", 29},
       {"event", "Birth of Windsor, George [1]", 1},
       {"event", "[4]", 4},
@@ -99,6 +101,7 @@ TEST_F(LinkNamesTest, SharedPlaceAndEventNamesAreRefusedWithWhatTellsThemApart) 
   EXPECT_EQ(places.outcome, LinkMatch::Outcome::Ambiguous);
   ASSERT_EQ(idsOf(places.candidates), std::vector<qint64>({11, 12}));
   EXPECT_EQ(places.candidates[1].exact, s("Boston [12]"));
+  EXPECT_EQ(idsOf(names.resolve(s("place"), s("st. marys")).candidates), std::vector<qint64>({14, 15}));
   const LinkMatch events = names.resolve(s("event"), s("Residence of Müller, Hans [3]"));
   EXPECT_EQ(events.outcome, LinkMatch::Outcome::Ambiguous);
   EXPECT_EQ(events.message,
