@@ -19,6 +19,8 @@ const std::vector<Operation>& operations() {
       {"module_load", moduleLoad, nullptr, Goals{0, 0, false, 0.05}, nullptr, nullptr,
        "loading the module into an empty connection (in memory)", moduleLoadEmpty},
       {"collate_sort", collateSort, collateSortBaseline, Goals{2.0}},
+      {"parse_dates", parseDates, nullptr, Goals{1.5}, nullptr, nullptr,
+       "showing the same million stored dates in the same formats, in the same process", renderDates},
   };
   return all;
 }

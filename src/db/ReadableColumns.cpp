@@ -62,22 +62,16 @@ std::optional<ReadableColumn> readableColumn(const QString& table, const TableCo
   if (matches(name, "SortDate[1-3]?")) return ReadableColumn{call("rm_sortdate", name), quoteIdentifier(name)};
   if (matches(name, "UTCModDate|EditDate|extDate|anDate|fsDate"))
     return ReadableColumn{call("rm_moddate", name), quoteIdentifier(name)};
-  if (named(name, "OwnerID")) {
-    if (hasColumn(columns, "OwnerType")) {
-      const QString shown = QStringLiteral("rm_owner(") + quoteIdentifier(QStringLiteral("OwnerType")) +
-                            QLatin1Char(',') + quoteIdentifier(name) + QLatin1Char(')');
-      return ReadableColumn{shown, shown};
-    }
-    if (named(table, "NameTable")) {
-      const QString shown = callWithKind("rm_link", "person", name);
-      return ReadableColumn{shown, shown};
-    }
+  const QString link = linkKindOf(table, name, columns);
+  if (link == QLatin1String(kOwnerLink)) {
+    const QString shown = QStringLiteral("rm_owner(") + quoteIdentifier(QStringLiteral("OwnerType")) +
+                          QLatin1Char(',') + quoteIdentifier(name) + QLatin1Char(')');
+    return ReadableColumn{shown, shown};
   }
-  for (const NamedLink& link : kLinks)
-    if (named(name, link.column)) {
-      const QString shown = callWithKind("rm_link", link.kind, name);
-      return ReadableColumn{shown, shown};
-    }
+  if (!link.isEmpty()) {
+    const QString shown = callWithKind("rm_link", link.toLatin1().constData(), name);
+    return ReadableColumn{shown, shown};
+  }
   for (const NamedCode& code : kCodes)
     if (named(name, code.column)) {
       const QString shown = callWithKind("rm_code", code.kind, name);
@@ -98,6 +92,16 @@ std::optional<ReadableColumn> readableColumn(const QString& table, const TableCo
   return std::nullopt;
 }
 }  // namespace
+
+QString linkKindOf(const QString& table, const QString& column, const std::vector<TableColumn>& columns) {
+  if (named(column, "OwnerID")) {
+    if (hasColumn(columns, "OwnerType")) return QLatin1String(kOwnerLink);
+    if (named(table, "NameTable")) return QStringLiteral("person");
+  }
+  for (const NamedLink& link : kLinks)
+    if (named(column, link.column)) return QLatin1String(link.kind);
+  return QString();
+}
 
 DatabaseMethods::ReadableColumns readableColumns(const QString& table, const std::vector<TableColumn>& columns) {
   DatabaseMethods::ReadableColumns readable;

@@ -21,6 +21,13 @@ struct TableColumn {
   bool primaryKey = false;
 };
 
+// The kind of record a column holds the key of, as rm_link() names it
+// ("person" for a family's FatherID, "place" for an event's SiteID); kOwnerLink
+// for an OwnerID beside an OwnerType, whose kind each row's OwnerType gives
+// (ownerKind()); empty for a column that links to nothing.
+constexpr const char* kOwnerLink = "owner";
+QString linkKindOf(const QString& table, const QString& column, const std::vector<TableColumn>& columns);
+
 // From the table's name and columns alone.
 DatabaseMethods::ReadableColumns readableColumns(const QString& table, const std::vector<TableColumn>& columns);
 // The same for a table of the open tree; none when its columns cannot be read.

@@ -6,6 +6,9 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 struct Named {
@@ -17,10 +20,50 @@ constexpr Named kKinds[] = {
     {"nametype", CodeKind::NameType}, {"placetype", CodeKind::PlaceType}, {"taskstatus", CodeKind::TaskStatus},
     {"color", CodeKind::Color},       {"ownertype", CodeKind::OwnerType}};
 
-QString wordIn(std::initializer_list<const char*> words, qint64 code) {
-  if (code < 0 || code >= qint64(words.size())) return QString::number(code);
-  return QString::fromUtf8(*(words.begin() + code));
+struct FixedWords {
+  const char* const* words = nullptr;
+  qint64 count = 0;
+};
+
+// The words of the codes 0, 1, 2... of a kind with fixed words; none for the others.
+FixedWords fixedWords(CodeKind kind) {
+  static const char* const sex[] = {"Male", "Female", "Unknown"};
+  static const char* const yesNo[] = {"No", "Yes"};
+  static const char* const proof[] = {"", "Proven", "Disproven", "Disputed"};
+  static const char* const nameType[] = {"",       "AKA",     "Birth",    "Immigrant",
+                                         "Maiden", "Married", "Nickname", "Other spelling"};
+  static const char* const placeType[] = {"Place", "LDS temple", "Place detail"};
+  static const char* const taskStatus[] = {"New", "Open", "Completed", "Pending", "Problem", "Cancelled"};
+  switch (kind) {
+    case CodeKind::Sex:
+      return {sex, qint64(std::size(sex))};
+    case CodeKind::YesNo:
+      return {yesNo, qint64(std::size(yesNo))};
+    case CodeKind::Proof:
+      return {proof, qint64(std::size(proof))};
+    case CodeKind::NameType:
+      return {nameType, qint64(std::size(nameType))};
+    case CodeKind::PlaceType:
+      return {placeType, qint64(std::size(placeType))};
+    case CodeKind::TaskStatus:
+      return {taskStatus, qint64(std::size(taskStatus))};
+    case CodeKind::Color:
+    case CodeKind::OwnerType:
+      break;
+  }
+  return {};
 }
+
+// The codes of a kind that have a word of their own, in order.
+std::vector<qint64> codesWithWords(CodeKind kind) {
+  if (kind == CodeKind::Color) return {0};
+  if (kind == CodeKind::OwnerType) return {0, 1, 2, 3, 4, 5, 6, 7, 11, 14, 18};
+  std::vector<qint64> codes;
+  for (qint64 code = 0; code < fixedWords(kind).count; ++code) codes.push_back(code);
+  return codes;
+}
+
+const char* const kColorWord = "color ";
 }  // namespace
 
 std::optional<CodeKind> codeKindNamed(QStringView name) {
@@ -31,26 +74,40 @@ std::optional<CodeKind> codeKindNamed(QStringView name) {
 
 QString codeWord(CodeKind kind, qint64 code) {
   switch (kind) {
-    case CodeKind::Sex:
-      return wordIn({"Male", "Female", "Unknown"}, code);
-    case CodeKind::YesNo:
-      return wordIn({"No", "Yes"}, code);
-    case CodeKind::Proof:
-      return wordIn({"", "Proven", "Disproven", "Disputed"}, code);
-    case CodeKind::NameType:
-      return wordIn({"", "AKA", "Birth", "Immigrant", "Maiden", "Married", "Nickname", "Other spelling"}, code);
-    case CodeKind::PlaceType:
-      return wordIn({"Place", "LDS temple", "Place detail"}, code);
-    case CodeKind::TaskStatus:
-      return wordIn({"New", "Open", "Completed", "Pending", "Problem", "Cancelled"}, code);
     case CodeKind::Color:
-      return code == 0 ? QStringLiteral("none") : QStringLiteral("color %1").arg(code);
+      return code == 0 ? QStringLiteral("none") : QLatin1String(kColorWord) + QString::number(code);
     case CodeKind::OwnerType: {
+      // A place detail is a record of PlaceTable as a place is, but its own owner type.
+      if (code == 14) return QStringLiteral("place detail");
       const QString owner = ownerKind(code);
       return owner.isEmpty() ? QString::number(code) : owner;
     }
+    default: {
+      const FixedWords fixed = fixedWords(kind);
+      if (code < 0 || code >= fixed.count) return QString::number(code);
+      return QString::fromUtf8(fixed.words[code]);
+    }
   }
-  return QString::number(code);
+}
+
+std::optional<qint64> codeOfWord(CodeKind kind, QStringView word) {
+  const QStringView typed = word.trimmed();
+  bool number = false;
+  const qint64 code = typed.toLongLong(&number);
+  if (number) return code;
+  for (const qint64 candidate : codesWithWords(kind))
+    if (typed.compare(codeWord(kind, candidate), Qt::CaseInsensitive) == 0) return candidate;
+  if (kind == CodeKind::Color && typed.startsWith(QLatin1String(kColorWord), Qt::CaseInsensitive)) {
+    const qint64 color = typed.mid(qsizetype(std::strlen(kColorWord))).trimmed().toLongLong(&number);
+    if (number) return color;
+  }
+  return std::nullopt;
+}
+
+QStringList codeWords(CodeKind kind) {
+  QStringList words;
+  for (const qint64 code : codesWithWords(kind)) words << codeWord(kind, code);
+  return words;
 }
 
 QString ownerKind(qint64 ownerType) {

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -21,6 +22,12 @@ enum class CodeKind { Sex, YesNo, Proof, NameType, PlaceType, TaskStatus, Color,
 std::optional<CodeKind> codeKindNamed(QStringView name);
 // The word for a code; a code without a fixed meaning shows as its number.
 QString codeWord(CodeKind kind, qint64 code);
+// The inverse: the code whose word this is, case ignored ("female" is 1), or
+// the code written as a number; nothing for a word no code of the kind has.
+std::optional<qint64> codeOfWord(CodeKind kind, QStringView word);
+// The words a column of the kind offers to choose from, in the order of their
+// codes: every code with a fixed meaning ("Male", "Female", "Unknown").
+QStringList codeWords(CodeKind kind);
 
 // What an OwnerType points at: 0 person, 1 family, 2 event, 3 source,
 // 4 citation, 5 place, 6 task, 7 name, 11 media, 14 place detail, 18 task

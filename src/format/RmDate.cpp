@@ -1,5 +1,7 @@
 #include "format/RmDate.h"
 
+#include "format/DateWords.h"
+
 #include <QStringList>
 #include <cstdlib>
 
@@ -10,92 +12,17 @@ constexpr int kPartLength = 11;
 constexpr int kDateLength = 2 + 2 * kPartLength;
 
 bool modifierOf(QChar letter, DateModifier* modifier) {
-  switch (letter.unicode()) {
-    case '.':
-      *modifier = DateModifier::None;
-      return true;
-    case 'B':
-      *modifier = DateModifier::Before;
-      return true;
-    case 'Y':
-      *modifier = DateModifier::By;
-      return true;
-    case 'T':
-      *modifier = DateModifier::To;
-      return true;
-    case 'U':
-      *modifier = DateModifier::Until;
-      return true;
-    case 'F':
-      *modifier = DateModifier::From;
-      return true;
-    case 'I':
-      *modifier = DateModifier::Since;
-      return true;
-    case 'A':
-      *modifier = DateModifier::After;
-      return true;
-    case 'R':
-      *modifier = DateModifier::Between;
-      return true;
-    case 'S':
-      *modifier = DateModifier::FromTo;
-      return true;
-    case '-':
-      *modifier = DateModifier::Range;
-      return true;
-    case 'O':
-      *modifier = DateModifier::Or;
-      return true;
-    default:
-      return false;
-  }
+  const std::optional<DateModifier> found = DateWords::modifierOfLetter(char(letter.unicode()));
+  if (letter.unicode() > 0x7f || !found) return false;
+  *modifier = *found;
+  return true;
 }
 
 bool confidenceOf(QChar letter, Confidence* confidence) {
-  switch (letter.unicode()) {
-    case '.':
-      *confidence = Confidence::None;
-      return true;
-    case 'A':
-      *confidence = Confidence::About;
-      return true;
-    case 'E':
-      *confidence = Confidence::Estimated;
-      return true;
-    case 'L':
-      *confidence = Confidence::Calculated;
-      return true;
-    case 'C':
-      *confidence = Confidence::Circa;
-      return true;
-    case 'S':
-      *confidence = Confidence::Say;
-      return true;
-    case '?':
-      *confidence = Confidence::Maybe;
-      return true;
-    case '1':
-      *confidence = Confidence::Perhaps;
-      return true;
-    case '2':
-      *confidence = Confidence::Apparently;
-      return true;
-    case '3':
-      *confidence = Confidence::Likely;
-      return true;
-    case '4':
-      *confidence = Confidence::Possibly;
-      return true;
-    case '5':
-      *confidence = Confidence::Probably;
-      return true;
-    case '6':
-      *confidence = Confidence::Certainly;
-      return true;
-    default:
-      return false;
-  }
+  const std::optional<Confidence> found = DateWords::confidenceOfLetter(char(letter.unicode()));
+  if (letter.unicode() > 0x7f || !found) return false;
+  *confidence = *found;
+  return true;
 }
 
 int digits(QStringView text) {
@@ -132,11 +59,8 @@ RmDate unreadable(QStringView stored) {
   return date;
 }
 
-const char* const kFullMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-
 QString monthName(int month, DateFormat::MonthName style) {
-  const QString full = QString::fromLatin1(kFullMonths[month - 1]);
+  const QString full = QString::fromLatin1(DateWords::monthName(month));
   switch (style) {
     case DateFormat::MonthName::Full:
       return full;
@@ -220,64 +144,11 @@ QString quarterPart(const DatePart& part, DateFormat format) {
   return pieces.join(QLatin1Char(' '));
 }
 
-const char* confidenceWord(Confidence confidence) {
-  switch (confidence) {
-    case Confidence::None:
-      return "";
-    case Confidence::About:
-      return "about";
-    case Confidence::Estimated:
-      return "estimated";
-    case Confidence::Calculated:
-      return "calculated";
-    case Confidence::Circa:
-      return "circa";
-    case Confidence::Say:
-      return "say";
-    case Confidence::Maybe:
-      return "maybe";
-    case Confidence::Perhaps:
-      return "perhaps";
-    case Confidence::Apparently:
-      return "apparently";
-    case Confidence::Likely:
-      return "likely";
-    case Confidence::Possibly:
-      return "possibly";
-    case Confidence::Probably:
-      return "probably";
-    case Confidence::Certainly:
-      return "certainly";
-  }
-  return "";
-}
-
-const char* modifierWord(DateModifier modifier) {
-  switch (modifier) {
-    case DateModifier::Before:
-      return "before";
-    case DateModifier::By:
-      return "by";
-    case DateModifier::To:
-      return "to";
-    case DateModifier::Until:
-      return "until";
-    case DateModifier::From:
-      return "from";
-    case DateModifier::Since:
-      return "since";
-    case DateModifier::After:
-      return "after";
-    default:
-      return "";
-  }
-}
-
 QString partWithConfidence(const DatePart& part, DateKind kind, DateFormat format) {
   QString text = kind == DateKind::Quaker    ? quakerPart(part)
                  : kind == DateKind::Quarter ? quarterPart(part, format)
                                              : ordinaryPart(part, format);
-  const QString word = QLatin1String(confidenceWord(part.confidence));
+  const QString word = QLatin1String(DateWords::wordOf(part.confidence));
   if (!word.isEmpty()) text = text.isEmpty() ? word : word + QLatin1Char(' ') + text;
   return text;
 }
@@ -345,7 +216,7 @@ QString displayDate(const RmDate& date, DateFormat format) {
       break;
   }
   const QString first = partWithConfidence(date.first, date.kind, format);
-  if (!joinsTwoDates(date.modifier)) return prefixed(modifierWord(date.modifier), first);
+  if (!joinsTwoDates(date.modifier)) return prefixed(DateWords::wordOf(date.modifier), first);
   const QString second = partWithConfidence(date.second, date.kind, format);
   switch (date.modifier) {
     case DateModifier::Between:
