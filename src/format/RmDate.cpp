@@ -138,7 +138,7 @@ QString quarterPart(const DatePart& part, DateFormat format) {
   QStringList pieces;
   if (part.month > 0)
     pieces << (format.quarter == DateFormat::Quarter::Named
-                   ? QString::fromLatin1(kFullMonths[part.month * 3 - 1]) + QLatin1String(" Quarter")
+                   ? QString::fromLatin1(DateWords::monthName(part.month * 3)) + QLatin1String(" Quarter")
                    : QLatin1Char('Q') + QString::number(part.month));
   if (part.year != 0) pieces << yearText(part.year, part.doubleYear);
   return pieces.join(QLatin1Char(' '));
