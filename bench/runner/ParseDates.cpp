@@ -35,7 +35,8 @@ DatePart partFor(int i, DateKind kind) {
       part.month = 1 + i % 4;
       break;
     default:
-      part.year = (i % 97 == 0 ? -1 : 1) * (1 + (i * 7) % 2100);
+      // From the year 100: a month and a year below 32 read as a day of the month.
+      part.year = (i % 97 == 0 ? -1 : 1) * (100 + (i * 7) % 2000);
       part.month = i % 5 == 0 ? 0 : 1 + i % 12;
       part.day = part.month == 0 || i % 4 == 0 ? 0 : 1 + i % 28;
       part.doubleYear = i % 41 == 0 && part.year > 0;

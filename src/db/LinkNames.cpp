@@ -176,25 +176,20 @@ void LinkNames::readIndex(const QString& kind, Index* index) {
   const KindTable* k = kindNamed(kind);
   const QString key = quoteIdentifier(QLatin1String(k->key));
   const QString number = k->shownNumber ? quoteIdentifier(QLatin1String(k->shownNumber)) : QStringLiteral("NULL");
-  // Each name as rm_link() shows it, read once (materialized), less the
-  // number it ends with; a person without a name shows "(missing N)" and has none.
+  // Each name as readable values show it, less the number it ends with; a
+  // person without a name has none (NULL) and is left out.
+  const QString name = QStringLiteral("rm_link_name('%1', %2)").arg(kind, key);
   const QString sql =
-      QStringLiteral(
-          "WITH shown(id, number, text) AS MATERIALIZED (SELECT %1, %2, rm_link('%3', %1) FROM %4), "
-          "named(id, number, name) AS (SELECT id, number, CASE WHEN number IS NULL THEN text "
-          "WHEN text = '[' || number || ']' THEN '' "
-          "WHEN substr(text, -length(number) - 3) = ' [' || number || ']' "
-          "THEN substr(text, 1, length(text) - length(number) - 3) ELSE text END "
-          "FROM shown WHERE text IS NOT '(missing ' || id || ')') "
-          "SELECT id, number, name, %5 FROM named")
-          .arg(key, number, kind, quoteIdentifier(tableOf(db, *k)),
-               primaryFunction == 1 ? QStringLiteral("rmnocase_primary(name)") : QStringLiteral("NULL"));
+      QStringLiteral("SELECT %1, %2, %3 FROM %4")
+          .arg(key, number, primaryFunction == 1 ? QStringLiteral("rmnocase_primary(") + name + QLatin1Char(')') : name,
+               quoteIdentifier(tableOf(db, *k)));
   Statement rows = db.prepare(sql);
   while (rows.next()) {
+    if (rows.isNull(2)) continue;
     Entry entry;
     entry.id = rows.int64(0);
     entry.owner = rows.isNull(1) ? entry.id : rows.int64(1);
-    const QByteArray keyBytes = rows.isNull(3) ? foldedKey(rows.text(2)) : rows.bytes(3);
+    const QByteArray keyBytes = primaryFunction == 1 ? rows.bytes(2) : foldedKey(rows.text(2));
     entry.offset = quint32(index->keys.size());
     entry.size = quint32(keyBytes.size());
     index->keys += keyBytes;
@@ -322,14 +317,8 @@ std::vector<LinkCandidate> LinkNames::alike(const QString& kind, const Index& in
 }
 
 QString LinkNames::shownName(const QString& kind, const Entry& entry) {
-  Statement shown = db.prepare(QStringLiteral("SELECT rm_link(?1, ?2)"), {kind, entry.id});
-  if (!shown.next()) return QString();
-  const QString text = shown.text(0);
-  if (!kindNamed(kind)->shownNumber) return text;
-  const QString number = QStringLiteral("[%1]").arg(entry.owner);
-  if (text == number) return QString();
-  const QString suffix = QLatin1Char(' ') + number;
-  return text.endsWith(suffix) ? text.left(text.size() - suffix.size()) : text;
+  Statement shown = db.prepare(QStringLiteral("SELECT rm_link_name(?1, ?2)"), {kind, entry.id});
+  return shown.next() ? shown.text(0) : QString();
 }
 
 LinkMatch LinkNames::byName(const QString& kind, const QString& name, const Index& index, qint64 owner) {

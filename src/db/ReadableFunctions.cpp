@@ -380,6 +380,28 @@ void rmLink(sqlite3_context* context, int, sqlite3_value** argv) {
   resultText(context, lookupsOf(context).linkText(*kind, sqlite3_value_int64(argv[1])));
 }
 
+// The kinds whose names end with a number, theirs or their person's ("[3]"),
+// that is not part of the record's own name.
+bool endsWithNumber(LinkKind kind) {
+  return kind != LinkKind::Event && kind != LinkKind::Place && kind != LinkKind::Fact && kind != LinkKind::Role &&
+         kind != LinkKind::Template;
+}
+
+void rmLinkName(sqlite3_context* context, int, sqlite3_value** argv) {
+  const std::optional<LinkKind> kind =
+      linkKindNamed(QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))));
+  if (!kind) return sqlite3_result_error(context, "rm_link_name: unknown kind", -1);
+  if (!isInteger(argv[1])) return sqlite3_result_null(context);
+  const std::optional<QByteArray> shown = lookupsOf(context).nameOf(*kind, sqlite3_value_int64(argv[1]));
+  if (!shown) return sqlite3_result_null(context);
+  qsizetype size = shown->size();
+  if (endsWithNumber(*kind) && shown->endsWith(']')) {
+    const qsizetype open = shown->lastIndexOf('[');
+    if (open >= 0) size = open > 0 && shown->at(open - 1) == ' ' ? open - 1 : open;
+  }
+  sqlite3_result_text(context, shown->constData(), int(size), SQLITE_TRANSIENT);
+}
+
 void rmCode(sqlite3_context* context, int, sqlite3_value** argv) {
   const std::optional<CodeKind> kind = codeKindNamed(argumentText(argv[0]));
   if (!kind) return sqlite3_result_error(context, "rm_code: unknown kind", -1);
@@ -412,6 +434,7 @@ bool registerReadableFunctions(sqlite3* db, const DateStyle* style) {
                            {"rm_moddate", 1, rmModDate, false},
                            {"rm_owner", 2, rmOwner, false},
                            {"rm_link", 2, rmLink, false},
+                           {"rm_link_name", 2, rmLinkName, false},
                            {"rm_code", 2, rmCode, true},
                            {"rm_text", 1, rmText, true}};
   // One set of lookups per connection, freed with it (the last function's destructor).

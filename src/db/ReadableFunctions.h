@@ -12,6 +12,9 @@
 //   rm_owner(OwnerType, OwnerID), rm_link('person', PersonID)
 //                              "Kennedy, Joseph Patrick [3]", "Kennedy & Fitzgerald [2]",
 //                              "Birth of Kennedy, Joseph Patrick [3]", "(missing 123)"; "" for 0
+//   rm_link_name('person', PersonID)
+//                              the name rm_link() shows, less the number it ends
+//                              with: "Kennedy, Joseph Patrick"; NULL for no record
 //   rm_code('sex', Sex)        "Female" (kinds: ReadableCodes.h)
 //   rm_text(Fields)            the XML or other text a blob holds, without its byte-order mark
 //

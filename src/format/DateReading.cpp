@@ -88,22 +88,24 @@ const Lexeme* lookUp(const char* spelling) {
 
 enum class Kind { Number, Word, UnknownMonth, Dash, Slash, Dot };
 
+// Plain data, set whole where a token is made: a reading holds dozens of
+// them and starts a million times in a long import.
 struct Token {
-  Kind kind = Kind::Number;
-  bool glued = false;    // nothing between it and the token before
-  int value = 0;         // a number's value; a word's month, modifier or confidence
-  int digits = 0;        // a number's digits
-  bool ordinal = false;  // a number followed by "st", "nd", "rd" or "th"
-  Word word = Word::Other;
-  const char* spelling = "";  // a word as typed, lower case
-  bool hyphen = false;        // a dash that is the ASCII hyphen
+  Kind kind;
+  bool glued;            // nothing between it and the token before
+  int value;             // a number's value; a word's month, modifier or confidence
+  int digits;            // a number's digits
+  bool ordinal;          // a number followed by "st", "nd", "rd" or "th"
+  Word word;             // a word's meaning
+  const char* spelling;  // a word as typed, lower case
+  bool hyphen;           // a dash that is the ASCII hyphen
 };
 
 constexpr int kMostTokens = 40;
 
 struct Tokens {
   Token at[kMostTokens];
-  int count = 0;
+  int count;
 };
 
 bool isDashCharacter(char16_t c) { return c == 0x2010 || c == 0x2012 || c == 0x2013 || c == 0x2014 || c == 0x2212; }
@@ -127,8 +129,7 @@ bool tokenize(QStringView text, Tokens* tokens) {
       continue;
     }
     if (tokens->count == kMostTokens) return false;
-    Token token;
-    token.glued = !spaceBefore;
+    Token token{Kind::Number, !spaceBefore, 0, 0, false, Word::Other, "", false};
     spaceBefore = false;
     if (c >= u'0' && c <= u'9') {
       token.kind = Kind::Number;
@@ -514,12 +515,13 @@ DateReading readDate(QStringView typed, DateFormat format) {
   if (text.isEmpty() || text == QLatin1String(".")) return {QStringLiteral("."), false};
   // The stored form, as the grid shows it with readable values off.
   const QChar first = text[0];
-  if (first == QLatin1Char('D') || first == QLatin1Char('Q') || first == QLatin1Char('R')) {
+  if (text.size() == 24 && (first == QLatin1Char('D') || first == QLatin1Char('Q') || first == QLatin1Char('R'))) {
     const RmDate stored = parseDateText(text);
     if (stored.kind == DateKind::Ordinary || stored.kind == DateKind::Quaker || stored.kind == DateKind::Quarter)
       return {text.toString(), false};
   }
   Tokens tokens;
+  tokens.count = 0;
   RmDate date;
   if (tokenize(text, &tokens) && readTokens({tokens.at, tokens.at + tokens.count}, format, &date))
     return {storedDateText(date), false};

@@ -10,7 +10,10 @@
 //   before/bef, after/aft, by, to, until, from, since; about/abt, circa/ca/c.,
 //   estimated/est, calculated/cal, say and the other confidence words;
 //   from … to …, between/bet … and …, … or …, …–… and …-…;
-// and the stored form itself. Anything else becomes a text date, stored as
+// and the stored form itself. A number up to 31 after a month is its day
+// ("January 13"), so a year that small with its month is typed with four
+// digits ("January 0013"); February has a 29th in every fourth year, as in
+// the Julian calendar. Anything else becomes a text date, stored as
 // the program stores one ("T" and the words), and the reading says so, so a
 // typo can be caught before it is kept.
 //

@@ -164,6 +164,15 @@ TEST_F(LinkNamesTest, CompletesAPrefixAtTheFirstLevelAndFollowsChangesToTheTree)
   EXPECT_EQ(names.resolve(s("person"), s("Windsor, Georgina")).id, 7);
 }
 
+TEST_F(LinkNamesTest, AModuleWithoutTheFirstLevelStillIgnoresCaseAndAccents) {
+  RootsMagicDatabase plain;  // another RMNOCASE, or none: no rmnocase_primary
+  ASSERT_TRUE(plain.connect(db.databaseFile()));
+  LinkNames names(plain);
+  EXPECT_EQ(names.resolve(s("person"), s("MULLER, hans")).id, 3);
+  EXPECT_EQ(names.resolve(s("person"), s("Windsor, George")).outcome, LinkMatch::Outcome::Ambiguous);
+  EXPECT_EQ(idsOf(names.complete(s("place"), s("bos"), 10)), std::vector<qint64>({11, 12}));
+}
+
 // Every link of every real tree, typed as readable values show it, reads back
 // to the record it names; a name several records share is refused with the
 // record among those listed, each of which shows the same.

@@ -74,6 +74,12 @@ TEST(ReadableLinks, NameTheRecordsTheRealTreesHold) {
                   QStringList({s("Windsor & Bowes-Lyon [1]"), s("Windsor, George_VI [1]"),
                                s("Bowes-Lyon, Elizabeth Angela Marguerite [2]")}));
         EXPECT_EQ(db.select(s("SELECT rm_link('event', 1)")).rows.text(0, 0), s("Birth of Windsor, George_VI [1]"));
+        // The names without the number they end with, as links are typed by name.
+        EXPECT_EQ(db.select(s("SELECT rm_link_name('person', 1), rm_link_name('family', 1), rm_link_name('event', 1), "
+                              "rm_link_name('person', 0) IS NULL"))
+                      .rows.rows.front(),
+                  QStringList({s("Windsor, George_VI"), s("Windsor & Bowes-Lyon"), s("Birth of Windsor, George_VI [1]"),
+                               s("1")}));
       }
       // The version record as its text.
       const QString config = db.select(s("SELECT rm_text(DataRec) FROM ConfigTable WHERE RecType = 1")).rows.text(0, 0);
