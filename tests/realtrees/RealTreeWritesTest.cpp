@@ -172,7 +172,10 @@ TEST_P(RealTreeWrites, ABatchImportCompletesEveryRowItWrites) {
   ASSERT_TRUE(QDir().mkpath(dir));
   QFile file(dir + s("/places.txt"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("\t0\tLondon, England\xC2\xAC\t0\tWindsor, Berkshire, England\xC2\xAC");  // PlaceID, PlaceType, Name
+  // PlaceID, PlaceType and Name, then one empty field for each other column:
+  // a batch file holds every column of its table.
+  const QByteArray rest(application.rsqlDB->fieldSchema(s("PlaceTable")).rows.rowCount() - 3, '\t');
+  file.write("\t0\tLondon, England" + rest + "\xC2\xAC\t0\tWindsor, Berkshire, England" + rest + "\xC2\xAC");
   file.close();
   window->pbBatch->click();
   BatchImport* batch = window->findChild<BatchImport*>();

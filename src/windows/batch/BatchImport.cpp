@@ -33,6 +33,12 @@ BatchList* makeList(QWidget* parent, const QString& name, const QRect& geometry,
   return list;
 }
 
+QStringList columnTexts(const QTreeWidget* list, int column) {
+  QStringList texts;
+  for (int row = 0; row < list->topLevelItemCount(); ++row) texts << list->topLevelItem(row)->text(column);
+  return texts;
+}
+
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
@@ -130,11 +136,7 @@ void BatchImport::pbSelectFolder_Pressed() {
   showPairedFiles(paired);
 }
 
-QStringList BatchImport::tableNames() const {
-  QStringList tables;
-  for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) tables << lbTableFile->topLevelItem(row)->text(0);
-  return tables;
-}
+QStringList BatchImport::tableNames() const { return columnTexts(lbTableFile, 0); }
 
 bool BatchImport::mayPair(const QStringList& files, qint64 row, qint64 sourceRow, const QString& file) {
   const qint64 other = BatchPairing::otherRowPairedWith(files, file, row, sourceRow);
@@ -147,11 +149,7 @@ bool BatchImport::mayPair(const QStringList& files, qint64 row, qint64 sourceRow
   return app().dialogs().confirm(question);
 }
 
-QStringList BatchImport::pairedFiles() const {
-  QStringList files;
-  for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) files << lbTableFile->topLevelItem(row)->text(1);
-  return files;
-}
+QStringList BatchImport::pairedFiles() const { return columnTexts(lbTableFile, 1); }
 
 void BatchImport::showPairedFiles(const QStringList& files) {
   for (int row = 0; row < lbTableFile->topLevelItemCount() && row < files.size(); ++row)
@@ -175,7 +173,7 @@ void BatchImport::lbTableFile_DragOver(int row) { dropOnRow = row; }
 void BatchImport::lbTableFile_DropObject(const QString& text) {
   QStringList files = pairedFiles();
   if (!mayPair(files, dropOnRow, dragSourceRow, text)) {
-    BatchPairing::focusLost(dragSourceRow);  // the drag is over, and nothing changed
+    dragSourceRow = -1;  // the drag is over, and nothing changed
     return;
   }
   BatchPairing::drop(files, dropOnRow, dragSourceRow, text);
