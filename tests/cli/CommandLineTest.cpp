@@ -100,7 +100,8 @@ TEST_F(CommandLine, VerifyAndCheckOfACleanTreeExitZero) {
   tree.close();
   const Ran verify = run({s("verify"), tree.path()});
   EXPECT_EQ(verify.status, 0) << verify.out.toStdString() << verify.err.toStdString();
-  EXPECT_EQ(verify.out, QByteArray());
+  // As the window says it beside an empty list.
+  EXPECT_EQ(verify.out, QByteArray("No broken links were found.\n"));
   const Ran check = run({s("check"), tree.path()});
   EXPECT_EQ(check.status, 0) << check.err.toStdString();
   EXPECT_EQ(check.out, QByteArray("ok\n"));
@@ -243,7 +244,7 @@ TEST_F(CommandLine, VerifyDeepAddsTheDeepChecksAndExitsOneForWhatOnlyTheyFind) {
   const QByteArray before = fileBytes(tree.path());
   const Ran plain = run({s("verify"), tree.path()});
   EXPECT_EQ(plain.status, 0) << plain.out.toStdString() << plain.err.toStdString();
-  EXPECT_EQ(plain.out, QByteArray());
+  EXPECT_EQ(plain.out, QByteArray("No broken links were found.\n"));
   const Ran deep = run({s("verify"), tree.path(), s("--deep")});
   EXPECT_EQ(deep.status, 1) << deep.err.toStdString();
   EXPECT_EQ(deep.out,
