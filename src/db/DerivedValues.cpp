@@ -327,17 +327,27 @@ bool followWrites(RootsMagicDatabase& db, const QString& table, const std::vecto
     const QString personsYear = QStringLiteral(
         "(SELECT rm_year_of(e.Date) FROM EventTable AS e WHERE e.OwnerType = 0 AND e.OwnerID = NameTable.OwnerID "
         "AND e.EventType = ?2 ORDER BY e.IsPrimary DESC, e.SortDate, e.EventID LIMIT 1)");
-    const QString sql = QStringLiteral(
-                            "UPDATE NameTable SET %1 = %2%3 WHERE OwnerID IN (SELECT OwnerID FROM EventTable "
-                            "WHERE rowid IN (SELECT value FROM json_each(?1)) AND OwnerType = 0 AND "
-                            "EventType = ?2) AND %1 IS NOT %2")
-                            .arg(column, personsYear, stamped ? QStringLiteral(", \"UTCModDate\" = ?3") : QString());
+    const QString persons =
+        QStringLiteral(
+            "OwnerID IN (SELECT OwnerID FROM EventTable WHERE rowid IN (SELECT value FROM json_each(?1)) "
+            "AND OwnerType = 0 AND EventType = ?2) AND %1 IS NOT %2")
+            .arg(column, personsYear);
+    // Looked for first: a write that changes no name must not need what
+    // changing a name needs (the RMNOCASE collation of its indexes).
+    const QString count = QStringLiteral("SELECT count(*) FROM NameTable WHERE ") + persons;
+    const QString update =
+        QStringLiteral("UPDATE NameTable SET %1 = %2%3 WHERE ")
+            .arg(column, personsYear, stamped ? QStringLiteral(", \"UTCModDate\" = ?3") : QString()) +
+        persons;
     for (size_t first = 0; first < rowids.size(); first += kRowsAtATime) {
       QStringList keys;
       for (size_t i = first; i < std::min(rowids.size(), first + kRowsAtATime); ++i) keys << QString::number(rowids[i]);
       SqlValues values{QLatin1Char('[') + keys.join(QLatin1Char(',')) + QLatin1Char(']'), year.eventType};
+      const QueryResult changing = db.select(count, values);
+      if (!changing.ok) return false;
+      if (changing.rows.text(0, 0) == QLatin1String("0")) continue;
       if (stamped) values.push_back(now());
-      if (!db.sqlExecute(sql, values)) return false;
+      if (!db.sqlExecute(update, values)) return false;
     }
   }
   return true;
