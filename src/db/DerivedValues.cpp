@@ -49,16 +49,25 @@ struct Follows {
   const char* source;
   Derivation derive;
 };
+// clang-format off
 constexpr Follows kFollows[] = {
-    {"EventTable", "SortDate", "Date", sortDateValue},      {"PlaceTable", "Reverse", "Name", reverseValue},
-    {"NameTable", "SurnameMP", "Surname", matchValue},      {"NameTable", "GivenMP", "Given", matchValue},
-    {"NameTable", "NicknameMP", "Nickname", matchValue},    {"NameTable", "SortDate", "Date", sortDateValue},
-    {"FANTable", "SortDate", "Date", sortDateValue},        {"TaskTable", "SortDate1", "Date1", sortDateValue},
-    {"TaskTable", "SortDate2", "Date2", sortDateValue},     {"TaskTable", "SortDate3", "Date3", sortDateValue},
-    {"ResearchTable", "SortDate1", "Date1", sortDateValue}, {"ResearchTable", "SortDate2", "Date2", sortDateValue},
-    {"ResearchTable", "SortDate3", "Date3", sortDateValue}, {"ResearchItemTable", "SortDate", "Date", sortDateValue},
+    {"EventTable", "SortDate", "Date", sortDateValue},
+    {"PlaceTable", "Reverse", "Name", reverseValue},
+    {"NameTable", "SurnameMP", "Surname", matchValue},
+    {"NameTable", "GivenMP", "Given", matchValue},
+    {"NameTable", "NicknameMP", "Nickname", matchValue},
+    {"NameTable", "SortDate", "Date", sortDateValue},
+    {"FANTable", "SortDate", "Date", sortDateValue},
+    {"TaskTable", "SortDate1", "Date1", sortDateValue},
+    {"TaskTable", "SortDate2", "Date2", sortDateValue},
+    {"TaskTable", "SortDate3", "Date3", sortDateValue},
+    {"ResearchTable", "SortDate1", "Date1", sortDateValue},
+    {"ResearchTable", "SortDate2", "Date2", sortDateValue},
+    {"ResearchTable", "SortDate3", "Date3", sortDateValue},
+    {"ResearchItemTable", "SortDate", "Date", sortDateValue},
     {"MediaLinkTable", "SortDate", "Date", sortDateValue},
 };
+// clang-format on
 
 // NameTable's BirthYear and DeathYear follow the years of the person's birth
 // (fact type 1) and death (fact type 2): in the version 8 tree every name,
