@@ -97,7 +97,7 @@ TEST_P(RealTreeWrites, AnEditedDateNameAndPlaceBringTheirDerivedValuesAndTheTime
     // Version 7: the moment of an event's change, the day of a person's, local time.
     const double moment = ModDate::localOf(GeneralMethods::now());
     EXPECT_EQ(sql(s("SELECT EditDate FROM EventTable WHERE EventID = 1")).toDouble(), moment);
-    editFirstRow("PersonTable", "Living", "1");
+    editFirstRow("PersonTable", "Color", "5");
     EXPECT_EQ(sql(s("SELECT EditDate FROM PersonTable ORDER BY rowid LIMIT 1")).toDouble(), std::floor(moment));
   }
   EXPECT_EQ(sql(s("PRAGMA integrity_check")), s("ok"));
