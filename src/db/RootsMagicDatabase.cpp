@@ -7,8 +7,11 @@
 #include "db/ReadableFunctions.h"
 #include "db/VersionRecord.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using DatabaseMethods::quoteIdentifier;
 
@@ -43,7 +46,8 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   // SQLite would take an empty file for a new database, and would wait
   // forever on a pipe that no one writes to.
   const QFileInfo info(path);
-  if (info.exists() && (!info.isFile() || info.size() == 0)) {
+  const bool create = access == Access::Create;
+  if (info.exists() && (!info.isFile() || (info.size() == 0 && !create))) {
     remember(true, info.isFile() ? QStringLiteral("The file is empty.") : QStringLiteral("Not a regular file."));
     return false;
   }
@@ -51,7 +55,9 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   // Never create a file: only an existing tree is opened. SQLite falls back to
   // read-only by itself when the file cannot be written. One thread uses the
   // connection, so SQLite need not lock it around every call.
-  const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                   : create                   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                              : SQLITE_OPEN_READWRITE;
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, mode | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     remember(true, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
@@ -80,8 +86,31 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   db = handle;
   opening = ++openings;
   addDerivedFunctions(*this);
+  struct stat opened {};
+  const bool known = ::stat(QFile::encodeName(path).constData(), &opened) == 0;
+  openedDevice = known ? quint64(opened.st_dev) : 0;
+  openedInode = known ? quint64(opened.st_ino) : 0;
+  openedUniqueId = create ? QString() : uniqueId();
   remember(false, QString());
   return true;
+}
+
+QString RootsMagicDatabase::uniqueId() {
+  Statement record = prepare(QStringLiteral("SELECT CAST(DataRec AS TEXT) FROM ConfigTable WHERE RecType = 1 LIMIT 1"));
+  if (!record.next()) return {};
+  static const QRegularExpression pattern(QStringLiteral("<UniqueID>\\s*([^<\\s]+)\\s*</UniqueID>"));
+  return pattern.match(record.text(0)).captured(1);
+}
+
+QString RootsMagicDatabase::replacedOnDisk() {
+  if (!db || file.isEmpty()) return {};
+  struct stat now {};
+  if (::stat(QFile::encodeName(file).constData(), &now) != 0)
+    return QStringLiteral("is no longer where it was opened (it was moved, renamed or deleted)");
+  if (quint64(now.st_dev) != openedDevice || quint64(now.st_ino) != openedInode ||
+      (!openedUniqueId.isEmpty() && uniqueId() != openedUniqueId))
+    return QStringLiteral("was replaced on disk by another file since it was opened");
+  return {};
 }
 
 bool RootsMagicDatabase::connectInMemory() {
@@ -139,37 +168,42 @@ QString RootsMagicDatabase::FieldType(qint64 code) { return FieldTypes::nameForC
 namespace {
 QVariant argumentValue(sqlite3_value* value) {
   switch (sqlite3_value_type(value)) {
-  case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(value)));
-  case SQLITE_FLOAT: return QVariant(sqlite3_value_double(value));
-  case SQLITE_BLOB: {
-    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
-    return QVariant(QByteArray(bytes, sqlite3_value_bytes(value)));
-  }
-  case SQLITE_TEXT: {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
-  }
-  default: return {};
+    case SQLITE_INTEGER:
+      return QVariant(qint64(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_value_double(value));
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+      return QVariant(QByteArray(bytes, sqlite3_value_bytes(value)));
+    }
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    }
+    default:
+      return {};
   }
 }
 
 void setResult(sqlite3_context* context, const QVariant& result) {
   if (!result.isValid() || result.isNull()) return sqlite3_result_null(context);
   switch (result.typeId()) {
-  case QMetaType::Int:
-  case QMetaType::LongLong:
-  case QMetaType::UInt:
-  case QMetaType::Bool: return sqlite3_result_int64(context, result.toLongLong());
-  case QMetaType::Double: return sqlite3_result_double(context, result.toDouble());
-  case QMetaType::QByteArray: {
-    const QByteArray blob = result.toByteArray();
-    return sqlite3_result_blob64(context, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT);
-  }
-  default: {
-    const QByteArray utf8 = result.toString().toUtf8();
-    return sqlite3_result_text64(context, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-                                 SQLITE_UTF8);
-  }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+      return sqlite3_result_int64(context, result.toLongLong());
+    case QMetaType::Double:
+      return sqlite3_result_double(context, result.toDouble());
+    case QMetaType::QByteArray: {
+      const QByteArray blob = result.toByteArray();
+      return sqlite3_result_blob64(context, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+      const QByteArray utf8 = result.toString().toUtf8();
+      return sqlite3_result_text64(context, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
   }
 }
 
@@ -193,8 +227,8 @@ bool RootsMagicDatabase::addFunction(const QString& name, int arguments, SqlFunc
   // also when registering fails.
   auto* owned = new SqlFunction(std::move(function));
   const int rc = sqlite3_create_function_v2(db, name.toUtf8().constData(), arguments,
-                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, owned,
-                                            callFunction, nullptr, nullptr, forgetFunction);
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, owned, callFunction,
+                                            nullptr, nullptr, forgetFunction);
   remember(rc != SQLITE_OK, rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db)));
   return rc == SQLITE_OK;
 }
