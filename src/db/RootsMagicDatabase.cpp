@@ -52,7 +52,8 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
     return false;
   }
   sqlite3* handle = nullptr;
-  // Never create a file: only an existing tree is opened. SQLite falls back to
+  // Never create a tree: only an existing one is opened (Create is for
+  // Tarnwick's own files). SQLite falls back to
   // read-only by itself when the file cannot be written. One thread uses the
   // connection, so SQLite need not lock it around every call.
   const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
@@ -168,42 +169,37 @@ QString RootsMagicDatabase::FieldType(qint64 code) { return FieldTypes::nameForC
 namespace {
 QVariant argumentValue(sqlite3_value* value) {
   switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-      return QVariant(qint64(sqlite3_value_int64(value)));
-    case SQLITE_FLOAT:
-      return QVariant(sqlite3_value_double(value));
-    case SQLITE_BLOB: {
-      const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
-      return QVariant(QByteArray(bytes, sqlite3_value_bytes(value)));
-    }
-    case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
-    }
-    default:
-      return {};
+  case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(value)));
+  case SQLITE_FLOAT: return QVariant(sqlite3_value_double(value));
+  case SQLITE_BLOB: {
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+    return QVariant(QByteArray(bytes, sqlite3_value_bytes(value)));
+  }
+  case SQLITE_TEXT: {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+  }
+  default: return {};
   }
 }
 
 void setResult(sqlite3_context* context, const QVariant& result) {
   if (!result.isValid() || result.isNull()) return sqlite3_result_null(context);
   switch (result.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-      return sqlite3_result_int64(context, result.toLongLong());
-    case QMetaType::Double:
-      return sqlite3_result_double(context, result.toDouble());
-    case QMetaType::QByteArray: {
-      const QByteArray blob = result.toByteArray();
-      return sqlite3_result_blob64(context, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT);
-    }
-    default: {
-      const QByteArray utf8 = result.toString().toUtf8();
-      return sqlite3_result_text64(context, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-    }
+  case QMetaType::Int:
+  case QMetaType::LongLong:
+  case QMetaType::UInt:
+  case QMetaType::Bool: return sqlite3_result_int64(context, result.toLongLong());
+  case QMetaType::Double: return sqlite3_result_double(context, result.toDouble());
+  case QMetaType::QByteArray: {
+    const QByteArray blob = result.toByteArray();
+    return sqlite3_result_blob64(context, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT);
+  }
+  default: {
+    const QByteArray utf8 = result.toString().toUtf8();
+    return sqlite3_result_text64(context, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
+  }
   }
 }
 
@@ -227,8 +223,8 @@ bool RootsMagicDatabase::addFunction(const QString& name, int arguments, SqlFunc
   // also when registering fails.
   auto* owned = new SqlFunction(std::move(function));
   const int rc = sqlite3_create_function_v2(db, name.toUtf8().constData(), arguments,
-                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, owned, callFunction,
-                                            nullptr, nullptr, forgetFunction);
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, owned,
+                                            callFunction, nullptr, nullptr, forgetFunction);
   remember(rc != SQLITE_OK, rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db)));
   return rc == SQLITE_OK;
 }
