@@ -37,11 +37,13 @@ QString moduleForCommand(const QString& moduleOption) {
   return moduleInUse(chosenInPreferences()).path;
 }
 
-QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption) {
+namespace {
+QString openTree(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption,
+                 RootsMagicDatabase::Access access) {
   const QFileInfo tree(treePath);
   if (!tree.exists()) return QStringLiteral("The tree %1 does not exist.").arg(native(treePath));
   if (tree.isDir()) return QStringLiteral("%1 is a folder, not a tree.").arg(native(treePath));
-  if (!db.connect(tree.absoluteFilePath(), RootsMagicDatabase::Access::ReadOnly)) {
+  if (!db.connect(tree.absoluteFilePath(), access)) {
     if (db.lockedByAnotherProgram())
       return QStringLiteral("Another program is using %1; close it there and try again. (%2)")
           .arg(native(treePath), db.errorMessage());
@@ -56,5 +58,16 @@ QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, cons
     return QStringLiteral("The module %1 does not load: %2")
         .arg(native(module), loadFailureReason(module, db.errorMessage()));
   db.GetDatabaseVersion(tree.suffix());
+  if (access == RootsMagicDatabase::Access::ReadWrite && db.isReadOnly())
+    return QStringLiteral("The tree %1 cannot be written.").arg(native(treePath));
   return {};
+}
+}  // namespace
+
+QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption) {
+  return openTree(db, treePath, moduleOption, RootsMagicDatabase::Access::ReadOnly);
+}
+
+QString openTreeForChange(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption) {
+  return openTree(db, treePath, moduleOption, RootsMagicDatabase::Access::ReadWrite);
 }

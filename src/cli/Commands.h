@@ -1,5 +1,5 @@
 #pragma once
-// The three commands, over what the command line's parser read. Each opens
+// The commands, over what the command line's parser read. Each opens
 // the tree itself, writes its report to output and its reasons to errors,
 // and returns its exit status (CommandLine.h).
 
@@ -20,6 +20,7 @@ struct CommandRequest {
   QString output;         // export: --output; empty for standard output
   bool readable = false;  // export: --readable, the values as the grid's readable view shows them
   bool force = false;     // export: --force, an existing --output file may be replaced
+  qint64 entry = 0;       // undo: --entry, the entry to take back alone; 0 for the newest in effect
 };
 
 // Writes one reason, as a line, to standard error and gives kStatusRefused.
@@ -28,3 +29,5 @@ int refuse(QFileDevice& errors, const QString& reason);
 int runVerifyCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
 int runExportCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
 int runCheckCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
+int runHistoryCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
+int runUndoCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);

@@ -126,9 +126,9 @@ std::unique_ptr<HistoryStore> HistoryStore::atFile(const QString& storePath, Roo
 }
 
 HistoryStore::HistoryStore(const QString& storePath, RootsMagicDatabase& treeDb, Limits limits, int)
-    : path(storePath), treePath(treeDb.databaseFile()), identity(treeDb.uniqueId()), tree(treeDb), limit(limits) {
+    : path(storePath), treePath(treeDb.databaseFile()), identity(treeDb.uniqueId()), limit(limits) {
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
-  if (ensureOpen()) recover();
+  if (ensureOpen()) recover(treeDb);
 }
 
 HistoryStore::~HistoryStore() = default;
@@ -426,7 +426,7 @@ void HistoryStore::forgetTakingBack(const std::vector<qint64>& numbers) {
     run(QStringLiteral("UPDATE Entry SET Waiting = NULL, Writer = NULL WHERE Number = ?1"), {number});
 }
 
-void HistoryStore::recover() {
+void HistoryStore::recover(RootsMagicDatabase& tree) {
   // What a Tarnwick that ended before settling left: an entry whose change
   // may or may not have reached the tree, entries being taken back or made
   // again. The first row of the change tells which.

@@ -156,7 +156,7 @@ private:
   HistoryStore(const QString& storePath, RootsMagicDatabase& tree, Limits limits, int);
   bool ensureOpen();
   bool ensureSchema();
-  void recover();
+  void recover(RootsMagicDatabase& tree);
   void prune();
   bool run(const QString& sql, const SqlValues& values = {});
   std::vector<HistoryEntry> readEntries(const QString& where, const SqlValues& values);
@@ -164,7 +164,6 @@ private:
   QString path;
   QString treePath;
   QString identity;
-  RootsMagicDatabase& tree;
   Limits limit;
   std::unique_ptr<RootsMagicDatabase> store;
   QString trouble;

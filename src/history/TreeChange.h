@@ -40,8 +40,13 @@ using SafetyCopyPolicy = std::function<SafetyCopyDecision(const QString& change,
 // the same, knowing the change cannot be undone.
 using WithoutHistoryPolicy = std::function<bool(const QString& problem)>;
 
-// The open tree as every change of it meets it.
+// The open tree as every change of it meets it; just the connection for a
+// change without safety copies or history (tests, benchmarks, a file of
+// Tarnwick's own making).
 struct ChangeTarget {
+  explicit ChangeTarget(RootsMagicDatabase& tree, HistoryStore* kept = nullptr, SafetyCopyPolicy copies = {},
+                        WithoutHistoryPolicy unkept = {})
+      : db(tree), history(kept), safetyCopy(std::move(copies)), withoutHistory(std::move(unkept)) {}
   RootsMagicDatabase& db;
   HistoryStore* history = nullptr;  // where entries go; null: none are kept
   SafetyCopyPolicy safetyCopy;      // empty: no copies

@@ -46,6 +46,13 @@ StoredPreferences parsePreferences(const QByteArray& json) {
       values.lastFolders.insert(it.key(), it.value().toString());
   const QJsonValue deep = object.value(QStringLiteral("DeepVerify"));
   if (deep.isBool()) values.deepVerify = deep.toBool();
+  // A count of at least one; anything else keeps the default.
+  const auto positive = [&](const char* key, int& value) {
+    const QJsonValue given = object.value(QLatin1String(key));
+    if (given.isDouble() && given.toDouble() >= 1 && given.toDouble() <= 1e9) value = int(given.toDouble());
+  };
+  positive("HistoryEntries", values.historyEntries);
+  positive("HistoryMegabytes", values.historyMegabytes);
   return values;
 }
 
@@ -70,6 +77,11 @@ QByteArray preferencesJson(const StoredPreferences& preferences) {
   }
   if (preferences.readableValues) text += QByteArray(",\n    \"ReadableValues\": true");
   if (preferences.deepVerify) text += QByteArray(",\n    \"DeepVerify\": true");
+  const StoredPreferences defaults;
+  if (preferences.historyEntries != defaults.historyEntries)
+    text += QByteArray(",\n    \"HistoryEntries\": ") + QByteArray::number(preferences.historyEntries);
+  if (preferences.historyMegabytes != defaults.historyMegabytes)
+    text += QByteArray(",\n    \"HistoryMegabytes\": ") + QByteArray::number(preferences.historyMegabytes);
   return text + QByteArray("\n}\n");
 }
 

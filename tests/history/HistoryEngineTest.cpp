@@ -34,7 +34,7 @@ struct HistoryEngine : ::testing::Test {
     ASSERT_TRUE(db->loadModule(rmnocaseModulePath()));
     history = std::make_unique<HistoryStore>(historyFolder, *db, limits);
   }
-  ChangeTarget target() { return {*db, history.get(), {}, {}}; }
+  ChangeTarget target() { return ChangeTarget(*db, history.get()); }
 
   QString sql(const QString& query) { return db->select(query).rows.text(0, 0); }
 
