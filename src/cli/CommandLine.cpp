@@ -11,12 +11,14 @@
 #include <QFileInfo>
 
 namespace {
-const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("check")};
+const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("check"),
+                            QStringLiteral("history"), QStringLiteral("undo")};
 const QStringList kHelpOrVersion{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
                                  QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};
 const QStringList kOwnOptions{QStringLiteral("--module"),   QStringLiteral("--format"),     QStringLiteral("--fields"),
                               QStringLiteral("--sort"),     QStringLiteral("--output"),     QStringLiteral("--force"),
-                              QStringLiteral("--readable"), QStringLiteral("--date-style"), QStringLiteral("--deep")};
+                              QStringLiteral("--readable"), QStringLiteral("--date-style"), QStringLiteral("--deep"),
+                              QStringLiteral("--entry")};
 // The options the window's toolkit takes for itself, with one dash or two;
 // the first list takes a value as the next argument.
 const QStringList kToolkitOptionsWithValue{QStringLiteral("platform"),
@@ -48,9 +50,11 @@ const char* const kHelp =
     "                       [--readable [--date-style WORDS]]\n"
     "                       [--module PATH]\n"
     "       tarnwick check TREE [--module PATH]\n"
+    "       tarnwick history TREE [--module PATH]\n"
+    "       tarnwick undo TREE [--entry N] [--module PATH]\n"
     "\n"
     "Without a command Tarnwick opens its window, with TREE open when one is named.\n"
-    "The commands need no display and never change the tree.\n"
+    "The commands need no display; all but undo never change the tree.\n"
     "\n"
     "Commands:\n"
     "  verify   Runs the referential-integrity checks at the tree's version and\n"
@@ -75,6 +79,15 @@ const char* const kHelp =
     "           RMNOCASE index sorted in an order Tarnwick does not know (or in\n"
     "           a known order other than the rest of the tree's): the window\n"
     "           does not change the tables of those indexes.\n"
+    "  history  Prints the tree's history, the newest change first, one line each:\n"
+    "           its number, time, words and the rows it added, changed and\n"
+    "           deleted in each table, separated by tabs, and \"undone\" for a\n"
+    "           change taken back.\n"
+    "  undo     Takes back the newest change still in effect (with --entry N,\n"
+    "           that change alone, when the later ones left its rows alone), as\n"
+    "           Edit > Undo does, after a safety copy of the tree. A row changed\n"
+    "           since by a later change or another program stops it before\n"
+    "           anything is written, and the reason names the row.\n"
     "\n"
     "Options:\n"
     "  --module PATH  the RMNOCASE module to load; default: the one chosen in\n"
@@ -82,9 +95,10 @@ const char* const kHelp =
     "  -h, --help     this text\n"
     "  -v, --version  the version\n"
     "\n"
-    "Exit status: 0 done and nothing found; 1 verify or check found problems;\n"
-    "2 the tree cannot be read, an argument is wrong or the module does not load\n"
-    "(the reason is on standard error); 3 check found an index in an order\n"
+    "Exit status: 0 done and nothing found; 1 verify or check found problems,\n"
+    "or undo met a row changed since (the tree is untouched); 2 the tree cannot\n"
+    "be read, an argument is wrong, the module does not load or undo cannot be\n"
+    "done (the reason is on standard error); 3 check found an index in an order\n"
     "Tarnwick does not know (whatever else it found).\n";
 
 QStringList listValue(const QCommandLineParser& parser, const QString& name) {
@@ -132,7 +146,7 @@ bool looksLikeCommandWord(const QString& argument) {
 }
 
 QString unknownCommandMessage(const QString& word) {
-  return QStringLiteral("Unknown command %1. Commands: verify, export, check.").arg(word);
+  return QStringLiteral("Unknown command %1. Commands: verify, export, check, history, undo.").arg(word);
 }
 
 // Why the arguments cannot start the window; empty when they can.
@@ -145,7 +159,7 @@ QString windowStartProblem(const QStringList& arguments) {
   if (!displayAvailable(found.platform))
     return QStringLiteral(
         "The window needs a display, and there is none here. Without one, use a command: "
-        "verify, export or check (see tarnwick --help).");
+        "verify, export, check, history or undo (see tarnwick --help).");
   return {};
 }
 
@@ -200,6 +214,7 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
       {QStringLiteral("date-style"), QStringLiteral("date-style"), QStringLiteral("WORDS")},
       {QStringLiteral("deep"), QStringLiteral("deep")},
       {QStringLiteral("force"), QStringLiteral("force")},
+      {QStringLiteral("entry"), QStringLiteral("entry"), QStringLiteral("N")},
   });
   if (!parser.parse(arguments)) return refuse(errors, parser.errorText() + QStringLiteral(" (see tarnwick --help)"));
   if (parser.isSet(QStringLiteral("help"))) {
@@ -216,7 +231,8 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
       (positional.size() > 1 || looksLikeCommandWord(positional.first())))
     return refuse(errors, unknownCommandMessage(positional.first()));
   if (positional.isEmpty() || !kCommands.contains(positional.first()))
-    return refuse(errors, QStringLiteral("Name a command: verify, export or check (see tarnwick --help)."));
+    return refuse(errors,
+                  QStringLiteral("Name a command: verify, export, check, history or undo (see tarnwick --help)."));
   const QString command = positional.first();
   if (positional.size() - 1 != expectedArguments(command))
     return refuse(errors,
@@ -234,6 +250,8 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
 
   if (command != QLatin1String("verify") && parser.isSet(QStringLiteral("deep")))
     return refuse(errors, QStringLiteral("--deep is only for verify."));
+  if (command != QLatin1String("undo") && parser.isSet(QStringLiteral("entry")))
+    return refuse(errors, QStringLiteral("--entry is only for undo."));
 
   CommandRequest request;
   request.tree = positional.at(1);
@@ -243,6 +261,16 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
     return refuse(errors, QStringLiteral("--module needs the path of a module."));
   if (command == QLatin1String("verify")) return runVerifyCommand(request, output, errors);
   if (command == QLatin1String("check")) return runCheckCommand(request, output, errors);
+  if (command == QLatin1String("history")) return runHistoryCommand(request, output, errors);
+  if (command == QLatin1String("undo")) {
+    if (parser.isSet(QStringLiteral("entry"))) {
+      bool number = false;
+      request.entry = parser.value(QStringLiteral("entry")).toLongLong(&number);
+      if (!number || request.entry < 1)
+        return refuse(errors, QStringLiteral("--entry needs the number of an entry (see tarnwick history)."));
+    }
+    return runUndoCommand(request, output, errors);
+  }
   request.table = positional.at(2);
   request.format = parser.value(QStringLiteral("format"));
   request.fieldsGiven = parser.isSet(QStringLiteral("fields"));

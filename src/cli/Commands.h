@@ -1,5 +1,5 @@
 #pragma once
-// The three commands, over what the command line's parser read. Each opens
+// The commands, over what the command line's parser read. Each opens
 // the tree itself, writes its report to output and its reasons to errors,
 // and returns its exit status (CommandLine.h). The caller finishes the output
 // and says when a write to it failed.
@@ -25,6 +25,7 @@ struct CommandRequest {
   bool readable = false;  // export: --readable, the values as the grid's readable view shows them
   DateStyle dateStyle;    // export: --date-style, how readable dates show; default: the tree's format
   bool force = false;     // export: --force, an existing --output file may be replaced
+  qint64 entry = 0;       // undo: --entry, the entry to take back alone; 0 for the newest in effect
 };
 
 // Writes one reason, as a line, to standard error and gives kStatusRefused.
@@ -35,3 +36,5 @@ void warn(QFileDevice& errors, const QString& note);
 int runVerifyCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runExportCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runCheckCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+int runHistoryCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+int runUndoCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);

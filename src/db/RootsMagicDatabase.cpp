@@ -7,8 +7,11 @@
 #include "db/ReadableFunctions.h"
 #include "db/VersionRecord.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using DatabaseMethods::quoteIdentifier;
 
@@ -43,15 +46,19 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   // SQLite would take an empty file for a new database, and would wait
   // forever on a pipe that no one writes to.
   const QFileInfo info(path);
-  if (info.exists() && (!info.isFile() || info.size() == 0)) {
+  const bool create = access == Access::Create;
+  if (info.exists() && (!info.isFile() || (info.size() == 0 && !create))) {
     remember(true, info.isFile() ? QStringLiteral("The file is empty.") : QStringLiteral("Not a regular file."));
     return false;
   }
   sqlite3* handle = nullptr;
-  // Never create a file: only an existing tree is opened. SQLite falls back to
+  // Never create a tree: only an existing one is opened (Create is for
+  // Tarnwick's own files). SQLite falls back to
   // read-only by itself when the file cannot be written. One thread uses the
   // connection, so SQLite need not lock it around every call.
-  const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                   : create                   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                              : SQLITE_OPEN_READWRITE;
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, mode | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     remember(true, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
@@ -80,8 +87,31 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   db = handle;
   opening = ++openings;
   addDerivedFunctions(*this);
+  struct stat opened {};
+  const bool known = ::stat(QFile::encodeName(path).constData(), &opened) == 0;
+  openedDevice = known ? quint64(opened.st_dev) : 0;
+  openedInode = known ? quint64(opened.st_ino) : 0;
+  openedUniqueId = create ? QString() : uniqueId();
   remember(false, QString());
   return true;
+}
+
+QString RootsMagicDatabase::uniqueId() {
+  Statement record = prepare(QStringLiteral("SELECT CAST(DataRec AS TEXT) FROM ConfigTable WHERE RecType = 1 LIMIT 1"));
+  if (!record.next()) return {};
+  static const QRegularExpression pattern(QStringLiteral("<UniqueID>\\s*([^<\\s]+)\\s*</UniqueID>"));
+  return pattern.match(record.text(0)).captured(1);
+}
+
+QString RootsMagicDatabase::replacedOnDisk() {
+  if (!db || file.isEmpty()) return {};
+  struct stat now {};
+  if (::stat(QFile::encodeName(file).constData(), &now) != 0)
+    return QStringLiteral("is no longer where it was opened (it was moved, renamed or deleted)");
+  if (quint64(now.st_dev) != openedDevice || quint64(now.st_ino) != openedInode ||
+      (!openedUniqueId.isEmpty() && uniqueId() != openedUniqueId))
+    return QStringLiteral("was replaced on disk by another file since it was opened");
+  return {};
 }
 
 bool RootsMagicDatabase::connectInMemory() {

@@ -43,6 +43,7 @@ TEST(MenuBar1, HasEveryMenuAndItemInOrderWithCaptionsAndShortcuts) {
       {"EditMenu",
        "&Edit",
        {{"EditUndo", "&Undo", QKeySequence::Undo},
+        {"EditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
         {"UntitledMenu1", "-", {}},
         {"EditCut", "Cu&t", QKeySequence::Cut},
         {"EditCopy", "&Copy", QKeySequence::Copy},

@@ -7,6 +7,7 @@
 #include "windows/batch/BatchPairing.h"
 #include "textfiles/BatchRun.h"
 #include "windows/common/Accessibility.h"
+#include "windows/common/ChangeGate.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
 #include "windows/common/SafetyCopyGate.h"
@@ -235,7 +236,11 @@ bool BatchImport::lbList_KeyDown(int key, bool inTableList) {
 
 void BatchImport::pbImport_Pressed() {
   if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;
-  if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Batch Import"))) return;
+  TreeChange change(changeTarget(this), QStringLiteral("Batch Import"), TreeChange::Reach::WholeTable);
+  if (!change.prepare()) {
+    reportUnchanged(change);
+    return;
+  }
   std::vector<BatchPairingRow> rows;
   QStringList pairedTables;
   for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) {
@@ -247,8 +252,9 @@ void BatchImport::pbImport_Pressed() {
   BatchRunResult done;
   {
     LongWork work(this, QStringLiteral("Importing files..."), 0, true);
-    done = runBatchImport(*app().rsqlDB, batchFolder, rows, work.callback());
+    done = runBatchImport(change, batchFolder, rows, work.callback());
   }
+  if (offeredReopening(change)) return;
   for (const QString& message : done.messages) app().dialogs().message(message);
   Q_EMIT tablesChanged(pairedTables);
   if (done.ending != BatchRunResult::Ending::Completed) return;  // the window stays for another try

@@ -10,6 +10,7 @@
 //   RecordEditor.cpp     one-line record editor (Data tab)
 //   RecordDeletion.cpp   Delete and Delete All (Data tab)
 //   ReadableView.cpp     View > Readable Values: the grid as people read it
+//   TreeHistory.cpp      Edit > Undo and Redo of changes to the tree
 //   ExportFields.cpp     export and import field lists
 //   ImportPreview.cpp    import preview
 
@@ -36,6 +37,9 @@ class QTimer;
 class QTreeWidget;
 
 enum class DelimitedVariant;
+namespace Undo {
+struct Outcome;
+}
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -151,6 +155,14 @@ public:
   void pbDelete_Pressed();
   void pbDeleteAll_Pressed();
 
+  // ---- Undo and Redo (TreeHistory.cpp) ------------------------------------
+  // Takes back the newest change still in effect, or makes the one taken
+  // back last again; then the grid, the counts and open verification
+  // reports show the tree as it is. What it did shows in the status bar;
+  // why not, in a message.
+  void undoLastChange();
+  void redoLastChange();
+
 private:
   // ---- Data tab: grid, editor and deletion --------------------------------
   // The grid, the editor and their writes stay with the table whose records
@@ -212,6 +224,7 @@ private:
   bool acceptAdd(const QStringList& texts);
   // Puts the cursor, with the cell's editor open, in the editor's first cell that takes text.
   void startTypingInFirstCell();
+  void showTakenBack(const Undo::Outcome& done);
 
 public:
   // ---- Export and import field lists (ExportFields.cpp) -------------------

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "windows/common/Accessibility.h"
+#include "windows/common/ChangeGate.h"
 #include "windows/common/RowStripes.h"
 #include "windows/common/SafetyCopyGate.h"
 #include "windows/common/WaitCursor.h"
@@ -128,17 +129,23 @@ void RestoreSafetyCopyWindow::pbRestore_Pressed() {
         QStringLiteral("The safety copy of %1 cannot be restored; the tree is unchanged.\n%2").arg(when, problems));
     return;
   }
-  QString before;
-  if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Restore"), &before)) return;
+  TreeChange change(changeTarget(this), QStringLiteral("Restore"), TreeChange::Reach::WholeFile);
+  change.setWords(QStringLiteral("Restore of the safety copy of %1").arg(when));
+  if (!change.begin()) {
+    reportUnchanged(change);
+    return;
+  }
+  const QString before = change.copyPath();
 
-  CopyOutcome outcome;
+  bool done = false;
   {
     WaitCursor wait;
-    outcome = SafetyCopies::restore(*app().rsqlDB, chosen.path);
+    done = change.replaceWith(chosen.path);
   }
-  if (!outcome.done()) {
+  if (!done) {
+    if (offeredReopening(change)) return;
     app().dialogs().message(QStringLiteral("The safety copy of %1 could not be restored; the tree is unchanged.\n%2")
-                                .arg(when, outcome.error));
+                                .arg(when, change.error()));
     showCopies();
     return;
   }
