@@ -9,12 +9,14 @@
 #include <QFileInfo>
 
 namespace {
-const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("check")};
+const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("check"),
+                            QStringLiteral("diff")};
 const QStringList kHelpOrVersion{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
                                  QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};
 const QStringList kOwnOptions{QStringLiteral("--module"),   QStringLiteral("--format"), QStringLiteral("--fields"),
                               QStringLiteral("--sort"),     QStringLiteral("--output"), QStringLiteral("--force"),
-                              QStringLiteral("--readable"), QStringLiteral("--deep")};
+                              QStringLiteral("--readable"), QStringLiteral("--deep"),   QStringLiteral("--summary"),
+                              QStringLiteral("--stored")};
 // The options the window's toolkit takes for itself, with one dash or two;
 // the first list takes a value as the next argument.
 const QStringList kToolkitOptionsWithValue{QStringLiteral("platform"),
@@ -46,6 +48,7 @@ const char* const kHelp =
     "                       [--readable]\n"
     "                       [--module PATH]\n"
     "       tarnwick check TREE [--module PATH]\n"
+    "       tarnwick diff TREE OTHER [--summary] [--stored] [--module PATH]\n"
     "\n"
     "Without a command Tarnwick opens its window, with TREE open when one is named.\n"
     "The commands need no display and never change the tree.\n"
@@ -69,6 +72,14 @@ const char* const kHelp =
     "           RMNOCASE index sorted in an order Tarnwick does not know (or in\n"
     "           a known order other than the rest of the tree's): the window\n"
     "           does not change the tables of those indexes.\n"
+    "  diff     Compares two trees row by row, each row with the row of the same\n"
+    "           key: for each table that differs, a line \"TABLE: A added, C changed,\n"
+    "           R removed\", then the rows OTHER added, the rows it changed (each\n"
+    "           column that differs, before -> after) and the rows it removed.\n"
+    "           Letter case counts; a column a tree lacks counts as NULL there.\n"
+    "           --summary prints only the tables' lines (\"No differences.\" when\n"
+    "           there are none); --stored shows values as stored instead of\n"
+    "           readable (the window's View > Readable Values).\n"
     "\n"
     "Options:\n"
     "  --module PATH  the RMNOCASE module to load; default: the one chosen in\n"
@@ -76,7 +87,8 @@ const char* const kHelp =
     "  -h, --help     this text\n"
     "  -v, --version  the version\n"
     "\n"
-    "Exit status: 0 done and nothing found; 1 verify or check found problems;\n"
+    "Exit status: 0 done and nothing found; 1 verify or check found problems,\n"
+    "or diff found the trees differ;\n"
     "2 the tree cannot be read, an argument is wrong or the module does not load\n"
     "(the reason is on standard error); 3 check found an index in an order\n"
     "Tarnwick does not know (whatever else it found).\n";
@@ -88,7 +100,16 @@ QStringList listValue(const QCommandLineParser& parser, const QString& name) {
 }
 
 // The positional arguments a command takes after its name.
-int expectedArguments(const QString& command) { return command == QLatin1String("export") ? 2 : 1; }
+int expectedArguments(const QString& command) {
+  return command == QLatin1String("export") || command == QLatin1String("diff") ? 2 : 1;
+}
+
+QString argumentsMessage(const QString& command) {
+  if (command == QLatin1String("export"))
+    return QStringLiteral("export takes a tree and a table: tarnwick export TREE TABLE --format ...");
+  if (command == QLatin1String("diff")) return QStringLiteral("diff takes two trees: tarnwick diff TREE OTHER");
+  return QStringLiteral("%1 takes one tree: tarnwick %1 TREE").arg(command);
+}
 
 // What a start of the window names besides the toolkit's own options.
 struct WindowArguments {
@@ -126,7 +147,7 @@ bool looksLikeCommandWord(const QString& argument) {
 }
 
 QString unknownCommandMessage(const QString& word) {
-  return QStringLiteral("Unknown command %1. Commands: verify, export, check.").arg(word);
+  return QStringLiteral("Unknown command %1. Commands: verify, export, check, diff.").arg(word);
 }
 
 // Why the arguments cannot start the window; empty when they can.
@@ -139,7 +160,7 @@ QString windowStartProblem(const QStringList& arguments) {
   if (!displayAvailable(found.platform))
     return QStringLiteral(
         "The window needs a display, and there is none here. Without one, use a command: "
-        "verify, export or check (see tarnwick --help).");
+        "verify, export, check or diff (see tarnwick --help).");
   return {};
 }
 
@@ -190,6 +211,8 @@ int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevic
       {QStringLiteral("readable"), QStringLiteral("readable")},
       {QStringLiteral("deep"), QStringLiteral("deep")},
       {QStringLiteral("force"), QStringLiteral("force")},
+      {QStringLiteral("summary"), QStringLiteral("summary")},
+      {QStringLiteral("stored"), QStringLiteral("stored")},
   });
   if (!parser.parse(arguments)) return refuse(errors, parser.errorText() + QStringLiteral(" (see tarnwick --help)"));
   if (parser.isSet(QStringLiteral("help"))) {
@@ -206,13 +229,9 @@ int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevic
       (positional.size() > 1 || looksLikeCommandWord(positional.first())))
     return refuse(errors, unknownCommandMessage(positional.first()));
   if (positional.isEmpty() || !kCommands.contains(positional.first()))
-    return refuse(errors, QStringLiteral("Name a command: verify, export or check (see tarnwick --help)."));
+    return refuse(errors, QStringLiteral("Name a command: verify, export, check or diff (see tarnwick --help)."));
   const QString command = positional.first();
-  if (positional.size() - 1 != expectedArguments(command))
-    return refuse(errors,
-                  command == QLatin1String("export")
-                      ? QStringLiteral("export takes a tree and a table: tarnwick export TREE TABLE --format ...")
-                      : QStringLiteral("%1 takes one tree: tarnwick %1 TREE").arg(command));
+  if (positional.size() - 1 != expectedArguments(command)) return refuse(errors, argumentsMessage(command));
   if (command != QLatin1String("export")) {
     for (const QString& option : {QStringLiteral("format"), QStringLiteral("fields"), QStringLiteral("sort"),
                                   QStringLiteral("output"), QStringLiteral("force"), QStringLiteral("readable")})
@@ -223,6 +242,9 @@ int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevic
 
   if (command != QLatin1String("verify") && parser.isSet(QStringLiteral("deep")))
     return refuse(errors, QStringLiteral("--deep is only for verify."));
+  if (command != QLatin1String("diff"))
+    for (const QString& option : {QStringLiteral("summary"), QStringLiteral("stored")})
+      if (parser.isSet(option)) return refuse(errors, QStringLiteral("--%1 is only for diff.").arg(option));
 
   CommandRequest request;
   request.tree = positional.at(1);
@@ -232,6 +254,12 @@ int runCommandLine(const QStringList& arguments, QFileDevice& output, QFileDevic
     return refuse(errors, QStringLiteral("--module needs the path of a module."));
   if (command == QLatin1String("verify")) return runVerifyCommand(request, output, errors);
   if (command == QLatin1String("check")) return runCheckCommand(request, output, errors);
+  if (command == QLatin1String("diff")) {
+    request.other = positional.at(2);
+    request.summary = parser.isSet(QStringLiteral("summary"));
+    request.stored = parser.isSet(QStringLiteral("stored"));
+    return runDiffCommand(request, output, errors);
+  }
   request.table = positional.at(2);
   request.format = parser.value(QStringLiteral("format"));
   request.fieldsGiven = parser.isSet(QStringLiteral("fields"));

@@ -1,5 +1,5 @@
 #pragma once
-// The three commands, over what the command line's parser read. Each opens
+// The commands, over what the command line's parser read. Each opens
 // the tree itself, writes its report to output and its reasons to errors,
 // and returns its exit status (CommandLine.h).
 
@@ -20,6 +20,9 @@ struct CommandRequest {
   QString output;         // export: --output; empty for standard output
   bool readable = false;  // export: --readable, the values as the grid's readable view shows them
   bool force = false;     // export: --force, an existing --output file may be replaced
+  QString other;          // diff: the tree compared with tree
+  bool summary = false;   // diff: --summary, one line per table that differs
+  bool stored = false;    // diff: --stored, the values as stored rather than readable
 };
 
 // Writes one reason, as a line, to standard error and gives kStatusRefused.
@@ -28,3 +31,4 @@ int refuse(QFileDevice& errors, const QString& reason);
 int runVerifyCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
 int runExportCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
 int runCheckCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
+int runDiffCommand(const CommandRequest& request, QFileDevice& output, QFileDevice& errors);
