@@ -5,6 +5,7 @@
 #include "windows/common/RowStripes.h"
 #include "windows/common/SafetyCopyGate.h"
 #include "windows/common/WaitCursor.h"
+#include "windows/restore/RestoreChanges.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ QString madeText(const SafetyCopy& copy) {
 RestoreSafetyCopyWindow::RestoreSafetyCopyWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("RestoreSafetyCopyWindow"));
   setWindowTitle(QStringLiteral("Restore Safety Copy"));
-  resize(640, 360);
+  resize(900, 640);
 
   stCopies = new QLabel(this);
   stCopies->setObjectName(QStringLiteral("stCopies"));
@@ -47,6 +48,7 @@ RestoreSafetyCopyWindow::RestoreSafetyCopyWindow(QWidget* parent) : QDialog(pare
   lbCopies->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   lbCopies->header()->setStretchLastSection(true);
   applyRowStripes(lbCopies);
+  changes = new RestoreChanges(this);
   pbRestore = new QPushButton(QStringLiteral("Restore"), this);
   pbRestore->setObjectName(QStringLiteral("pbRestore"));
   pbRestore->setAutoDefault(false);
@@ -61,11 +63,11 @@ RestoreSafetyCopyWindow::RestoreSafetyCopyWindow(QWidget* parent) : QDialog(pare
   buttons->addWidget(pbRestore);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(stCopies);
-  layout->addWidget(lbCopies);
+  layout->addWidget(lbCopies, 1);
+  layout->addWidget(changes, 2);
   layout->addLayout(buttons);
 
-  connect(lbCopies, &QTreeWidget::itemSelectionChanged, this,
-          [this] { pbRestore->setEnabled(!lbCopies->selectedItems().isEmpty()); });
+  connect(lbCopies, &QTreeWidget::itemSelectionChanged, this, &RestoreSafetyCopyWindow::copyChosen);
   connect(pbRestore, &QPushButton::clicked, this, &RestoreSafetyCopyWindow::pbRestore_Pressed);
   connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
   nameForAccessibility(this);
@@ -89,6 +91,13 @@ void RestoreSafetyCopyWindow::showCopies() {
                               .arg(QFileInfo(tree).fileName(), QDir::toNativeSeparators(app().safetyCopies.folder())));
   const QString notice = app().safetyCopies.takeNotice();
   if (!notice.isEmpty()) app().dialogs().message(notice);
+}
+
+void RestoreSafetyCopyWindow::copyChosen() {
+  const QList<QTreeWidgetItem*> selected = lbCopies->selectedItems();
+  pbRestore->setEnabled(!selected.isEmpty());
+  const int row = selected.isEmpty() ? -1 : lbCopies->indexOfTopLevelItem(selected.first());
+  changes->compare(row >= 0 && size_t(row) < copies.size() ? copies[size_t(row)].path : QString());
 }
 
 void RestoreSafetyCopyWindow::pbRestore_Pressed() {
@@ -123,6 +132,8 @@ void RestoreSafetyCopyWindow::pbRestore_Pressed() {
   QString before;
   if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Restore"), &before)) return;
 
+  // Its reading of the tree would keep the restore from writing it.
+  changes->stop();
   CopyOutcome outcome;
   {
     WaitCursor wait;
