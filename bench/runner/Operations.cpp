@@ -19,6 +19,7 @@ const std::vector<Operation>& operations() {
       {"module_load", moduleLoad, nullptr, Goals{0, 0, false, 0.05}, nullptr, nullptr,
        "loading the module into an empty connection (in memory)", moduleLoadEmpty},
       {"collate_sort", collateSort, collateSortBaseline, Goals{2.0}},
+      {"diff_copy", diffCopy, diffCopyBaseline, Goals{1.5}},
   };
   return all;
 }

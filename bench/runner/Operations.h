@@ -79,6 +79,9 @@ TarnwickRun importTilde(const BenchContext& context);
 ShellCommand importTildeBaseline(const BenchContext& context);
 QString importTildeCheck(const BenchContext& context);
 
+TarnwickRun diffCopy(const BenchContext& context);
+ShellCommand diffCopyBaseline(const BenchContext& context);
+
 TarnwickRun collateSort(const BenchContext& context);
 ShellCommand collateSortBaseline(const BenchContext& context);
 

@@ -45,8 +45,8 @@ public:
   QString otherTable;
   QString keyColumn;            // the INTEGER PRIMARY KEY; "rowid" when the table has none
   QStringList columns;          // the first tree's other columns in its order, then the other tree's own
-  QStringList treeNames;        // each column as each tree spells it, by columns' index;
-  QStringList otherNames;       // empty where that tree lacks the column
+  QStringList treeNames;        // each column as the first tree spells it, by columns' index; empty where it lacks it
+  QStringList otherNames;       // the same for the other tree
   std::vector<qint64> added;    // keys only in the other tree, ascending
   std::vector<qint64> removed;  // keys only in the first tree, ascending
   std::vector<qint64> changed;  // keys in both whose values differ, ascending
