@@ -72,16 +72,19 @@ RestoreChanges::RestoreChanges(QWidget* parent) : QWidget(parent) {
       makeList(this, "lbRowValues", {QStringLiteral("Column"), QStringLiteral("In the copy"), QStringLiteral("Now")});
   lbRowValues->header()->setSectionResizeMode(QHeaderView::Interactive);
   lbRowValues->setColumnWidth(0, 110);
-  lbRowValues->setColumnWidth(1, 150);
+  lbRowValues->setColumnWidth(1, 170);
 
+  // The tables over their rows on the left, the chosen row's values on the right.
+  auto* tablesAndRows = new QSplitter(Qt::Vertical);
+  tablesAndRows->setObjectName(QStringLiteral("spTablesAndRows"));
+  tablesAndRows->addWidget(lbChanges);
+  tablesAndRows->addWidget(lbChangedRows);
+  tablesAndRows->setSizes({130, 260});
   auto* lists = new QSplitter(Qt::Horizontal, this);
   lists->setObjectName(QStringLiteral("spChanges"));
-  lists->addWidget(lbChanges);
-  lists->addWidget(lbChangedRows);
+  lists->addWidget(tablesAndRows);
   lists->addWidget(lbRowValues);
-  lists->setStretchFactor(0, 2);
-  lists->setStretchFactor(1, 2);
-  lists->setStretchFactor(2, 3);
+  lists->setSizes({420, 480});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(stChanges);
@@ -226,6 +229,8 @@ void RestoreChanges::showRow() {
   for (int column = 0; column < table->columns.size(); ++column) {
     auto* item =
         new QTreeWidgetItem(lbRowValues, {table->columns[column], shownText(before, column), shownText(after, column)});
+    // A long value (a note, a sentence) reads whole in its tip.
+    for (int i = 1; i < 3; ++i) item->setToolTip(i, item->text(i));
     if (std::find(changedColumns.begin(), changedColumns.end(), column) == changedColumns.end()) continue;
     QFont bold = item->font(0);
     bold.setBold(true);

@@ -32,7 +32,7 @@ QString madeText(const SafetyCopy& copy) {
 RestoreSafetyCopyWindow::RestoreSafetyCopyWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("RestoreSafetyCopyWindow"));
   setWindowTitle(QStringLiteral("Restore Safety Copy"));
-  resize(900, 640);
+  resize(960, 680);
 
   stCopies = new QLabel(this);
   stCopies->setObjectName(QStringLiteral("stCopies"));
@@ -64,7 +64,7 @@ RestoreSafetyCopyWindow::RestoreSafetyCopyWindow(QWidget* parent) : QDialog(pare
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(stCopies);
   layout->addWidget(lbCopies, 1);
-  layout->addWidget(changes, 2);
+  layout->addWidget(changes, 3);
   layout->addLayout(buttons);
 
   connect(lbCopies, &QTreeWidget::itemSelectionChanged, this, &RestoreSafetyCopyWindow::copyChosen);
