@@ -14,6 +14,9 @@ namespace {
 const QString kRowid = QStringLiteral("rowid");
 constexpr qint64 kRowsBetweenProgress = 4096;
 constexpr size_t kKeysPerRead = 256;
+// Progress counts keys up to here in each table, so that the sum over the
+// tables cannot overflow even where keys are spread over the whole range.
+constexpr qint64 kHighestKeyCounted = qint64(1) << 40;
 
 struct SideTable {
   QString name;
@@ -59,7 +62,7 @@ bool readTables(RootsMagicDatabase& db, std::vector<SideTable>& tables, QString&
       problem = QStringLiteral("The rows of %1 cannot be read: %2").arg(side.name, highest.error);
       return false;
     }
-    side.highestKey = std::max<qint64>(0, highest.rows.text(0, 0).toLongLong());
+    side.highestKey = std::clamp<qint64>(highest.rows.text(0, 0).toLongLong(), 0, kHighestKeyCounted);
     tables.push_back(std::move(side));
   }
   return true;
@@ -154,7 +157,8 @@ bool compareRows(RootsMagicDatabase& treeDb, RootsMagicDatabase& otherDb, const 
       hasB = b.next();
     }
     if (++passed.rows % kRowsBetweenProgress == 0 &&
-        !reportProgress(progress, passed.before + std::max(keyA, keyB), passed.total))
+        !reportProgress(progress, passed.before + std::clamp<qint64>(std::max(keyA, keyB), 0, kHighestKeyCounted),
+                        passed.total))
       return false;
   }
   for (const Statement* side : {&a, &b})

@@ -153,7 +153,7 @@ void RestoreChanges::compare(const QString& copyPath) {
 void RestoreChanges::showProgress() {
   if (!job) return;
   const auto [passed, total] = job->progress();
-  if (total > 0) prChanges->setValue(int(std::min<qint64>(kProgressSteps, passed * kProgressSteps / total)));
+  if (total > 0) prChanges->setValue(int(std::min(1.0, double(passed) / double(total)) * kProgressSteps));
 }
 
 void RestoreChanges::showOutcome(std::shared_ptr<const TreeDiff> outcome) {
