@@ -15,8 +15,8 @@
 
 class QLabel;
 class QPushButton;
-class RestoreChanges;
 class QTreeWidget;
+class RestoreChanges;
 
 class RestoreSafetyCopyWindow : public QDialog {
   Q_OBJECT
