@@ -21,6 +21,7 @@ const std::vector<Operation>& operations() {
       {"collate_sort", collateSort, collateSortBaseline, Goals{2.0}},
       {"parse_dates", parseDates, nullptr, Goals{1.5}, nullptr, nullptr,
        "showing the same million stored dates in the same formats, in the same process", renderDates},
+      {"diff_copy", diffCopy, diffCopyBaseline, Goals{1.5}},
   };
   return all;
 }

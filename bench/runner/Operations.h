@@ -81,6 +81,8 @@ QString importTildeCheck(const BenchContext& context);
 
 TarnwickRun parseDates(const BenchContext& context);
 TarnwickRun renderDates(const BenchContext& context);
+TarnwickRun diffCopy(const BenchContext& context);
+ShellCommand diffCopyBaseline(const BenchContext& context);
 
 TarnwickRun collateSort(const BenchContext& context);
 ShellCommand collateSortBaseline(const BenchContext& context);

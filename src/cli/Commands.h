@@ -26,6 +26,9 @@ struct CommandRequest {
   DateStyle dateStyle;    // export: --date-style, how readable dates show; default: the tree's format
   bool force = false;     // export: --force, an existing --output file may be replaced
   qint64 entry = 0;       // undo: --entry, the entry to take back alone; 0 for the newest in effect
+  QString other;          // diff: the tree compared with tree
+  bool summary = false;   // diff: --summary, one line per table that differs
+  bool stored = false;    // diff: --stored, the values as stored rather than readable
 };
 
 // Writes one reason, as a line, to standard error and gives kStatusRefused.
@@ -38,3 +41,4 @@ int runExportCommand(const CommandRequest& request, CommandOutput& output, QFile
 int runCheckCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runHistoryCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runUndoCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+int runDiffCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
