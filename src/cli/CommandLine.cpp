@@ -290,6 +290,7 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
         return refuse(errors, QStringLiteral("--entry needs the number of an entry (see tarnwick history)."));
     }
     return runUndoCommand(request, output, errors);
+  }
   if (command == QLatin1String("diff")) {
     request.other = positional.at(2);
     request.summary = parser.isSet(QStringLiteral("summary"));
