@@ -108,8 +108,12 @@ QString RootsMagicDatabase::replacedOnDisk() {
   struct stat now {};
   if (::stat(QFile::encodeName(file).constData(), &now) != 0)
     return QStringLiteral("is no longer where it was opened (it was moved, renamed or deleted)");
-  if (quint64(now.st_dev) != openedDevice || quint64(now.st_ino) != openedInode ||
-      (!openedUniqueId.isEmpty() && uniqueId() != openedUniqueId))
+  if (quint64(now.st_dev) != openedDevice || quint64(now.st_ino) != openedInode)
+    return QStringLiteral("was replaced on disk by another file since it was opened");
+  // A record that cannot be read now (another program holds the tree locked)
+  // says nothing of which tree this is: the write then meets the lock itself.
+  const QString current = openedUniqueId.isEmpty() ? QString() : uniqueId();
+  if (!current.isEmpty() && current != openedUniqueId)
     return QStringLiteral("was replaced on disk by another file since it was opened");
   return {};
 }
