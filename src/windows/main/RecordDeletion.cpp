@@ -57,10 +57,9 @@ void MainWindow::pbDeleteAll_Pressed() {
   QString question = QStringLiteral("Do you really want to delete all the records from this table?");
   const bool gridShowsIt = recordsTable == CurrentTable;
   const QueryResult counted = db.select(DatabaseMethods::rsSQL_CountRecords(CurrentTable));
-  const std::optional<qint64> records =
-      counted.ok && counted.rows.rowCount() > 0 ? std::optional<qint64>(counted.rows.text(0, 0).toLongLong())
-                                                : std::nullopt;
-  const QString total = records ? QLocale().toString(*records) : QStringLiteral("?");
+  // -1 when the count cannot be read.
+  const qint64 records = counted.ok && counted.rows.rowCount() > 0 ? counted.rows.text(0, 0).toLongLong() : -1;
+  const QString total = records >= 0 ? QLocale().toString(records) : QStringLiteral("?");
   if (gridShowsIt && !findText.isEmpty()) {
     // The grid shows only the found records, but the whole table is emptied.
     question = QStringLiteral("Delete All deletes every record of ") + recordsTable + QStringLiteral(", all ") + total +
