@@ -96,9 +96,13 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   return true;
 }
 
-QString RootsMagicDatabase::uniqueId() {
+QString RootsMagicDatabase::uniqueId() { return readUniqueId(nullptr); }
+
+QString RootsMagicDatabase::readUniqueId(bool* unreadable) {
   Statement record = prepare(QStringLiteral("SELECT CAST(DataRec AS TEXT) FROM ConfigTable WHERE RecType = 1 LIMIT 1"));
-  if (!record.next()) return {};
+  const bool found = record.next();
+  if (unreadable) *unreadable = record.failed();
+  if (!found) return {};
   static const QRegularExpression pattern(QStringLiteral("<UniqueID>\\s*([^<\\s]+)\\s*</UniqueID>"));
   return pattern.match(record.text(0)).captured(1);
 }
@@ -108,8 +112,12 @@ QString RootsMagicDatabase::replacedOnDisk() {
   struct stat now {};
   if (::stat(QFile::encodeName(file).constData(), &now) != 0)
     return QStringLiteral("is no longer where it was opened (it was moved, renamed or deleted)");
-  if (quint64(now.st_dev) != openedDevice || quint64(now.st_ino) != openedInode ||
-      (!openedUniqueId.isEmpty() && uniqueId() != openedUniqueId))
+  if (quint64(now.st_dev) != openedDevice || quint64(now.st_ino) != openedInode)
+    return QStringLiteral("was replaced on disk by another file since it was opened");
+  // A UniqueID that cannot be read now (another program's lock) tells nothing.
+  bool unreadable = false;
+  const QString identityNow = openedUniqueId.isEmpty() ? QString() : readUniqueId(&unreadable);
+  if (!openedUniqueId.isEmpty() && !unreadable && identityNow != openedUniqueId)
     return QStringLiteral("was replaced on disk by another file since it was opened");
   return {};
 }

@@ -3,6 +3,7 @@
 // platform), a fresh home with no preferences, so the module is Tarnwick's
 // own found beside the program in the build.
 
+#include "ProgramRun.h"
 #include "QtPrinters.h"
 #include "RootsMagicFixture.h"
 
@@ -21,11 +22,7 @@
 namespace {
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-struct Ran {
-  int status = -1;
-  QByteArray out;
-  QByteArray err;
-};
+using Ran = ProgramRun;
 
 QByteArray fileBytes(const QString& path) {
   QFile file(path);
@@ -44,26 +41,7 @@ struct CommandLine : ::testing::Test {
   }
 
   Ran run(const QStringList& arguments, const QString& display = QString()) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(s(name));
-    if (!display.isEmpty()) environment.insert(s("DISPLAY"), display);
-    environment.insert(s("HOME"), home.path());
-    environment.insert(s("XDG_DATA_HOME"), home.file(s("data")));
-    environment.insert(s("XDG_CONFIG_HOME"), home.file(s("config")));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(work.path());
-    process.start(s(TARNWICK_PROGRAM), arguments);
-    Ran ran;
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-      return ran;
-    }
-    ran.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    ran.out = process.readAllStandardOutput();
-    ran.err = process.readAllStandardError();
-    return ran;
+    return runProgram(arguments, home.path(), work.path(), display);
   }
 
   // What the folder of the tree holds, hidden files included, as one text.
