@@ -218,3 +218,44 @@ TEST_F(HistoryEngine, AnotherTreeAtTheSamePathHasAHistoryOfItsOwn) {
   EXPECT_NE(history->file(), mine);
   EXPECT_TRUE(history->entries().empty());
 }
+
+// What a Tarnwick killed between the history's write and the tree's commit
+// (or just after that commit) left waiting is settled when the tree is next
+// opened: by whether the tree holds the change's first row as the change
+// left it.
+TEST_F(HistoryEngine, WhatAKilledTarnwickLeftWaitingIsSettledByWhatTheTreeHolds) {
+  struct Case {
+    const char* name;
+    bool undoneInTree;  // the tree as after taking the entry back
+    const char* waiting;
+    std::optional<bool> takenBack;  // nullopt: the entry is gone
+  };
+  const std::vector<Case> cases{
+      {"an entry whose change is in the tree", false, "entry", false},
+      {"an entry whose change never reached the tree", true, "entry", std::nullopt},
+      {"an undo that reached the tree", true, "back", true},
+      {"an undo that never reached the tree", false, "back", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit(s("PersonTable"), 1, s("Note"), s(c.name));
+    const qint64 number = history->newestInEffect()->number;
+    if (c.undoneInTree) {
+      ASSERT_EQ(undo().result, Undo::Result::Done);
+    }
+    {
+      RootsMagicDatabase store;
+      ASSERT_TRUE(store.connect(history->file()));
+      // Written by a process that is gone, before it could settle anything.
+      ASSERT_TRUE(store.sqlExecute(
+          s("UPDATE Entry SET Waiting = ?1, Writer = 2147483600, TakenBack = 0 WHERE Number = ?2"),
+          {s(c.waiting), number}));
+    }
+    reopen();
+    const std::optional<HistoryEntry> found = history->entry(number);
+    ASSERT_EQ(found.has_value(), c.takenBack.has_value());
+    if (found) {
+      EXPECT_EQ(found->takenBack, *c.takenBack);
+    }
+  }
+}

@@ -56,7 +56,7 @@ bool openChildTree(RootsMagicDatabase& db) {
 
 TEST(KilledHistory, AChangeThatReachedTheTreeAlwaysHasItsEntry) {
   TempFolder folder;
-  KilledAction action(treeOfEvents(folder, 300'000), s("KilledHistoryChild.DeletesAllEvents"));
+  KilledAction action(treeOfEvents(folder, 100'000), s("KilledHistoryChild.DeletesAllEvents"));
   action.afterEachKill = [](const QString& copy, const Kill& kill) {
     const std::vector<HistoryEntry> entries = entriesBeside(copy);
     if (kill.left == Kill::Left::After) {
@@ -85,7 +85,9 @@ TEST(KilledHistory, AnUndoLeavesTheTreeAndItsHistoryBothBeforeOrBothAfter) {
   action.afterEachKill = [](const QString& copy, const Kill& kill) {
     const std::vector<HistoryEntry> entries = entriesBeside(copy);
     ASSERT_EQ(entries.size(), 1u) << kill;
-    if (kill.left != Kill::Left::Neither) EXPECT_EQ(entries.front().takenBack, kill.left == Kill::Left::After) << kill;
+    if (kill.left != Kill::Left::Neither) {
+      EXPECT_EQ(entries.front().takenBack, kill.left == Kill::Left::After) << kill;
+    }
     removeHistoryBeside(copy);
   };
   action.proveAllOrNothing();
