@@ -259,3 +259,18 @@ TEST_F(HistoryEngine, WhatAKilledTarnwickLeftWaitingIsSettledByWhatTheTreeHolds)
     }
   }
 }
+
+TEST_F(HistoryEngine, AnUndoInATableWhoseIndexIsInAnOrderTarnwickDoesNotKnowIsRefused) {
+  const qint64 name = sql(s("SELECT min(rowid) FROM NameTable")).toLongLong();
+  edit(s("NameTable"), name, s("Given"), s("Edited"));
+  history.reset();
+  db.reset();
+  reindexBackwards(tree, "REINDEX idxSurname");
+  reopen();
+  const TreeRows before = treeRows(tree);
+  const Undo::Outcome refused = undo();
+  EXPECT_EQ(refused.result, Undo::Result::Refused);
+  EXPECT_EQ(refused.message, s("The index idxSurname of NameTable is sorted in an order Tarnwick does not know; "
+                               "changing it could damage the tree."));
+  EXPECT_EQ(treeRows(tree), before);
+}

@@ -2,14 +2,18 @@
 // edit, a deleted record and a Delete All taken back one by one leave the
 // file row for row as it was, Redo makes them again, the history outlives a
 // restart, a row another program changed stops an undo, and a safety copy
-// looked at has no history to act on.
+// looked at has no history to act on, and an open verification report
+// follows.
 
 #include "../windows/main/DataTab.h"
 #include "RealTrees.h"
 #include "TreeRows.h"
+#include "windows/verify/VerifyWindow.h"
 
 #include <QApplication>
+#include <QAbstractItemModel>
 #include <QDir>
+#include <QListView>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -164,4 +168,25 @@ TEST_F(UndoWindow, AFileReplacedOnDiskSinceItWasOpenedIsNeverWritten) {
     QFile::remove(tree);
     tree = copyRealTree(folder, realTrees()[2]);
   }
+}
+
+TEST_F(UndoWindow, AnOpenVerificationReportFollowsAnUndo) {
+  const QString person = sql(s("SELECT min(OwnerID) FROM EventTable WHERE OwnerType = 0"));
+  choose(s("PersonTable"));
+  selectRow(int(gridColumn(0).indexOf(person)));
+  window->pbDelete->click();
+  window->pbVerify_Pressed();
+  auto* report = window->findChild<VerifyWindow*>();
+  ASSERT_TRUE(report);
+  const auto reportText = [report] {
+    QStringList lines;
+    QAbstractItemModel* model = report->lbVerify->model();
+    for (int row = 0; row < model->rowCount(); ++row) lines << model->index(row, 0).data().toString();
+    return lines.join(QLatin1Char('\n'));
+  };
+  const QString broken = s("points to invalid PersonId ") + person;
+  EXPECT_TRUE(reportText().contains(broken)) << reportText().toStdString();
+  press("EditUndo");
+  EXPECT_FALSE(reportText().contains(broken)) << reportText().toStdString();
+  report->close();
 }
