@@ -301,6 +301,122 @@ QByteArray invert(const QByteArray& changeset, QString* error) {
   return inverted;
 }
 
+namespace {
+// SQLite's variable-length integer, as the changeset format writes lengths.
+void appendVarint(QByteArray& out, quint64 value) {
+  if (value > 0x00ffffffffffffffULL) {
+    char bytes[9];
+    bytes[8] = char(value & 0xff);
+    value >>= 8;
+    for (int i = 7; i >= 0; --i) {
+      bytes[i] = char((value & 0x7f) | 0x80);
+      value >>= 7;
+    }
+    out.append(bytes, 9);
+    return;
+  }
+  char bytes[9];
+  int n = 0;
+  do {
+    bytes[n++] = char((value & 0x7f) | 0x80);
+    value >>= 7;
+  } while (value != 0);
+  bytes[0] &= 0x7f;
+  for (int i = n - 1; i >= 0; --i) out.append(bytes[i]);
+}
+
+void appendBigEndian(QByteArray& out, quint64 value) {
+  char bytes[8];
+  for (int i = 7; i >= 0; --i) {
+    bytes[i] = char(value & 0xff);
+    value >>= 8;
+  }
+  out.append(bytes, 8);
+}
+
+// Pieces of about the size SQLite streams a changeset in.
+constexpr qsizetype kPieceBytes = 64 * 1024;
+}  // namespace
+
+bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const ChangesetSink& sink, TableCount* count,
+                         QString* error) {
+  const QueryResult info = db.select(
+      QStringLiteral("SELECT pk, hidden FROM pragma_table_xinfo(?1, 'main') ORDER BY cid"), {table});
+  if (!info.ok || info.rows.rowCount() == 0) {
+    if (error) *error = info.ok ? QStringLiteral("no such table: ") + table : info.error;
+    return false;
+  }
+  QByteArray out;
+  out.reserve(kPieceBytes + 4096);
+  QByteArray key;
+  TableCount counted;
+  counted.table = table;
+  bool keyed = false;
+  for (const QStringList& column : info.rows.rows) {
+    if (column[1] != QLatin1String("0")) return false;  // generated or hidden: not as SQLite records it
+    const int ordinal = column[0].toInt();
+    key.append(char(ordinal));
+    counted.key.push_back(ordinal > 0);
+    keyed = keyed || ordinal > 0;
+  }
+  if (!keyed) return false;
+  sqlite3* handle = ChangeSessionAccess::handle(db);
+  const QByteArray name = table.toUtf8();
+  QByteArray sql = "SELECT * FROM \"main\".\"" + QByteArray(name).replace("\"", "\"\"") + "\" ORDER BY rowid";
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &rows, nullptr) != SQLITE_OK) {
+    if (error) *error = messageOf(handle, sqlite3_errcode(handle));
+    return false;
+  }
+  const int columns = int(key.size());
+  bool ok = true;
+  bool header = false;
+  int rc = SQLITE_OK;
+  while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    if (!header) {
+      header = true;
+      out.append('T');
+      appendVarint(out, quint64(columns));
+      out.append(key);
+      out.append(name);
+      out.append('\0');
+    }
+    out.append(char(SQLITE_INSERT));
+    out.append('\0');  // not indirect
+    for (int i = 0; i < columns; ++i) {
+      const int type = sqlite3_column_type(rows, i);
+      out.append(char(type));
+      if (type == SQLITE_INTEGER) {
+        appendBigEndian(out, quint64(sqlite3_column_int64(rows, i)));
+      } else if (type == SQLITE_FLOAT) {
+        const double real = sqlite3_column_double(rows, i);
+        quint64 bits = 0;
+        std::memcpy(&bits, &real, 8);
+        appendBigEndian(out, bits);
+      } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        const void* bytes = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(rows, i))
+                                                : sqlite3_column_blob(rows, i);
+        const int size = sqlite3_column_bytes(rows, i);
+        appendVarint(out, quint64(size));
+        if (size > 0) out.append(static_cast<const char*>(bytes), size);
+      }
+    }
+    ++counted.inserted;
+    if (out.size() >= kPieceBytes) {
+      ok = sink(out.constData(), int(out.size()));
+      out.clear();
+    }
+  }
+  if (ok && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    ok = false;
+    if (error) *error = messageOf(handle, rc);
+  }
+  sqlite3_finalize(rows);
+  if (ok && !out.isEmpty()) ok = sink(out.constData(), int(out.size()));
+  if (ok && count) *count = counted;
+  return ok;
+}
+
 QString shapeProblem(RootsMagicDatabase& db, const TableCount& table) {
   const QueryResult info =
       db.select(QStringLiteral("SELECT pk > 0 FROM pragma_table_info(?1, 'main') ORDER BY cid"), {table.table});

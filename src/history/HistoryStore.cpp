@@ -338,13 +338,16 @@ bool HistoryStore::NewEntry::flush() {
   return true;
 }
 
-bool HistoryStore::NewEntry::file(const QString& words, bool storedBackward, const QString& notUndoable) {
+bool HistoryStore::NewEntry::file(const QString& words, bool storedBackward, const QString& notUndoable,
+                                  const std::vector<Changesets::TableCount>* knownCounts) {
   if (!open) return false;
   if (!flush()) return false;
   QString error;
   const auto counted =
-      Changesets::count(store.changeset(entryNumber),
-                        storedBackward ? Changesets::Direction::Backward : Changesets::Direction::Forward, &error);
+      knownCounts ? std::optional<std::vector<Changesets::TableCount>>(*knownCounts)
+                  : Changesets::count(store.changeset(entryNumber),
+                                      storedBackward ? Changesets::Direction::Backward : Changesets::Direction::Forward,
+                                      &error);
   if (!counted) {
     trouble = QStringLiteral("The change could not be read back from the history: ") + error;
     return false;

@@ -115,11 +115,13 @@ public:
     NewEntry& operator=(const NewEntry&) = delete;
     // Where the changeset goes, piece by piece.
     ChangesetSink sink();
-    // Counts what was written, sets the words and commits the store: the
-    // entry is on disk, marked as waiting for the tree's commit. The tables
-    // the change wrote without recording them (no primary key) make it one
-    // that cannot be taken back.
-    bool file(const QString& words, bool storedBackward, const QString& notUndoable = QString());
+    // Counts what was written (unless the writer knows the counts, in the
+    // change's own direction), sets the words and commits the store: the
+    // entry is on disk, marked as waiting for the tree's commit. notUndoable
+    // says why it can never be taken back (tables written without being
+    // recorded, which have no primary key).
+    bool file(const QString& words, bool storedBackward, const QString& notUndoable = QString(),
+              const std::vector<Changesets::TableCount>* knownCounts = nullptr);
     qint64 number() const { return entryNumber; }
     bool isFiled() const { return !open; }
     QString error() const { return trouble; }
