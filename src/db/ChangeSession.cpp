@@ -302,40 +302,71 @@ QByteArray invert(const QByteArray& changeset, QString* error) {
 }
 
 namespace {
-// SQLite's variable-length integer, as the changeset format writes lengths.
-void appendVarint(QByteArray& out, quint64 value) {
-  if (value > 0x00ffffffffffffffULL) {
-    char bytes[9];
-    bytes[8] = char(value & 0xff);
-    value >>= 8;
-    for (int i = 7; i >= 0; --i) {
-      bytes[i] = char((value & 0x7f) | 0x80);
-      value >>= 7;
-    }
-    out.append(bytes, 9);
-    return;
-  }
-  char bytes[9];
-  int n = 0;
-  do {
-    bytes[n++] = char((value & 0x7f) | 0x80);
-    value >>= 7;
-  } while (value != 0);
-  bytes[0] &= 0x7f;
-  for (int i = n - 1; i >= 0; --i) out.append(bytes[i]);
-}
-
-void appendBigEndian(QByteArray& out, quint64 value) {
-  char bytes[8];
-  for (int i = 7; i >= 0; --i) {
-    bytes[i] = char(value & 0xff);
-    value >>= 8;
-  }
-  out.append(bytes, 8);
-}
-
 // Pieces of about the size SQLite streams a changeset in.
 constexpr qsizetype kPieceBytes = 64 * 1024;
+
+// The bytes of a changeset being written, handed on in pieces.
+class ChangesetWriter {
+public:
+  explicit ChangesetWriter(const ChangesetSink& target) : sink(target) { bytes.resize(kPieceBytes + 1024); }
+
+  void byte(char value) {
+    room(1);
+    bytes[used++] = value;
+  }
+  void raw(const void* data, qsizetype size) {
+    room(size);
+    std::memcpy(bytes.data() + used, data, size_t(size));
+    used += size;
+  }
+  // SQLite's variable-length integer, as the changeset format writes lengths.
+  void varint(quint64 value) {
+    char out[9];
+    int n = 0;
+    if (value > 0x00ffffffffffffffULL) {
+      out[8] = char(value & 0xff);
+      value >>= 8;
+      for (int i = 7; i >= 0; --i) {
+        out[i] = char((value & 0x7f) | 0x80);
+        value >>= 7;
+      }
+      raw(out, 9);
+      return;
+    }
+    char reversed[9];
+    do {
+      reversed[n++] = char((value & 0x7f) | 0x80);
+      value >>= 7;
+    } while (value != 0);
+    reversed[0] &= 0x7f;
+    for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+    raw(out, n);
+  }
+  void bigEndian(quint64 value) {
+    room(8);
+    for (int i = 7; i >= 0; --i) {
+      bytes[used + i] = char(value & 0xff);
+      value >>= 8;
+    }
+    used += 8;
+  }
+  // Hands on what is written once a piece is full; false when the sink refused.
+  bool pieceDone() { return used < kPieceBytes || handOn(); }
+  bool handOn() {
+    if (used == 0) return true;
+    const bool ok = sink(bytes.constData(), int(used));
+    used = 0;
+    return ok;
+  }
+
+private:
+  void room(qsizetype size) {
+    if (used + size > bytes.size()) bytes.resize(std::max(bytes.size() * 2, used + size));
+  }
+  const ChangesetSink& sink;
+  QByteArray bytes;
+  qsizetype used = 0;
+};
 }  // namespace
 
 bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const ChangesetSink& sink, TableCount* count,
@@ -346,8 +377,6 @@ bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const Cha
     if (error) *error = info.ok ? QStringLiteral("no such table: ") + table : info.error;
     return false;
   }
-  QByteArray out;
-  out.reserve(kPieceBytes + 4096);
   QByteArray key;
   TableCount counted;
   counted.table = table;
@@ -368,51 +397,46 @@ bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const Cha
     if (error) *error = messageOf(handle, sqlite3_errcode(handle));
     return false;
   }
+  ChangesetWriter out(sink);
   const int columns = int(key.size());
   bool ok = true;
-  bool header = false;
   int rc = SQLITE_OK;
   while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
-    if (!header) {
-      header = true;
-      out.append('T');
-      appendVarint(out, quint64(columns));
-      out.append(key);
-      out.append(name);
-      out.append('\0');
+    if (counted.inserted == 0) {
+      out.byte('T');
+      out.varint(quint64(columns));
+      out.raw(key.constData(), key.size());
+      out.raw(name.constData(), name.size() + 1);  // with its terminating zero
     }
-    out.append(char(SQLITE_INSERT));
-    out.append('\0');  // not indirect
+    out.byte(char(SQLITE_INSERT));
+    out.byte('\0');  // not indirect
     for (int i = 0; i < columns; ++i) {
       const int type = sqlite3_column_type(rows, i);
-      out.append(char(type));
+      out.byte(char(type));
       if (type == SQLITE_INTEGER) {
-        appendBigEndian(out, quint64(sqlite3_column_int64(rows, i)));
+        out.bigEndian(quint64(sqlite3_column_int64(rows, i)));
       } else if (type == SQLITE_FLOAT) {
         const double real = sqlite3_column_double(rows, i);
         quint64 bits = 0;
         std::memcpy(&bits, &real, 8);
-        appendBigEndian(out, bits);
+        out.bigEndian(bits);
       } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
         const void* bytes = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(rows, i))
                                                 : sqlite3_column_blob(rows, i);
         const int size = sqlite3_column_bytes(rows, i);
-        appendVarint(out, quint64(size));
-        if (size > 0) out.append(static_cast<const char*>(bytes), size);
+        out.varint(quint64(size));
+        if (size > 0) out.raw(bytes, size);
       }
     }
     ++counted.inserted;
-    if (out.size() >= kPieceBytes) {
-      ok = sink(out.constData(), int(out.size()));
-      out.clear();
-    }
+    ok = out.pieceDone();
   }
   if (ok && rc != SQLITE_DONE && rc != SQLITE_ROW) {
     ok = false;
     if (error) *error = messageOf(handle, rc);
   }
   sqlite3_finalize(rows);
-  if (ok && !out.isEmpty()) ok = sink(out.constData(), int(out.size()));
+  ok = ok && out.handOn();
   if (ok && count) *count = counted;
   return ok;
 }

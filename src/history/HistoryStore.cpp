@@ -17,7 +17,6 @@
 namespace {
 // Pieces of about this many bytes of changeset, each packed on its own.
 constexpr int kPieceBytes = 1024 * 1024;
-constexpr int kPackLevel = 1;
 
 const QString kWaitingEntry = QStringLiteral("entry");
 const QString kWaitingBack = QStringLiteral("back");
@@ -318,30 +317,33 @@ HistoryStore::NewEntry::~NewEntry() {
 ChangesetSink HistoryStore::NewEntry::sink() {
   return [this](const char* bytes, int size) {
     buffer.append(bytes, size);
-    return buffer.size() < kPieceBytes || flush();
+    return buffer.size() < kPieceBytes || flush(false);
   };
 }
 
-bool HistoryStore::NewEntry::flush() {
-  if (buffer.isEmpty()) return true;
-  const QByteArray packed = qCompress(buffer, kPackLevel);
-  const bool pack = packed.size() < buffer.size();
-  const QByteArray& kept = pack ? packed : buffer;
-  if (!store.run(QStringLiteral("INSERT INTO Piece (Entry, Position, Packed, Bytes) VALUES (?1, ?2, ?3, ?4)"),
-                 {entryNumber, pieces, pack ? 1 : 0, kept})) {
-    trouble = store.trouble;
-    return false;
+bool HistoryStore::NewEntry::flush(bool last) {
+  if (!buffer.isEmpty()) packer->hand(std::exchange(buffer, QByteArray()));
+  if (last) packer->finish();
+  return storePacked(last);
+}
+
+bool HistoryStore::NewEntry::storePacked(bool wait) {
+  while (std::optional<PiecePacker::Packed> piece = packer->take(wait)) {
+    if (!store.run(QStringLiteral("INSERT INTO Piece (Entry, Position, Packed, Bytes) VALUES (?1, ?2, ?3, ?4)"),
+                   {entryNumber, pieces, piece->packed ? 1 : 0, piece->bytes})) {
+      trouble = store.trouble;
+      return false;
+    }
+    ++pieces;
+    bytes += piece->bytes.size();
   }
-  ++pieces;
-  bytes += kept.size();
-  buffer.clear();
   return true;
 }
 
 bool HistoryStore::NewEntry::file(const QString& words, bool storedBackward, const QString& notUndoable,
                                   const std::vector<Changesets::TableCount>* knownCounts) {
   if (!open) return false;
-  if (!flush()) return false;
+  if (!flush(true)) return false;
   QString error;
   const auto counted =
       knownCounts ? std::optional<std::vector<Changesets::TableCount>>(*knownCounts)

@@ -18,6 +18,7 @@
 // The newest entries are kept, within the limits of the preferences.
 
 #include "db/ChangeSession.h"
+#include "history/PiecePacker.h"
 
 #include <QDateTime>
 #include <QString>
@@ -129,10 +130,14 @@ public:
   private:
     friend class HistoryStore;
     NewEntry(HistoryStore& store, qint64 number);
-    bool flush();
+    // Hands the buffer to the packer (all of it, at the end) and stores the
+    // pieces packed so far (all of them, at the end).
+    bool flush(bool last);
+    bool storePacked(bool wait);
     HistoryStore& store;
     qint64 entryNumber = 0;
     QByteArray buffer;
+    std::unique_ptr<PiecePacker> packer = std::make_unique<PiecePacker>();
     int pieces = 0;
     qint64 bytes = 0;
     bool open = true;
