@@ -506,6 +506,34 @@ private:
   sqlite3* db;
   int wasOn = 1;
 };
+
+// Gives the connection a page cache of up to 256 MB for as long as it lives:
+// putting back a million rows touches the pages of the table and of each of
+// its indexes many times over, and with the usual 2 MB most of them would
+// be written out and read in again before the commit.
+class LargerCache {
+public:
+  explicit LargerCache(sqlite3* connection) : db(connection) {
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+      was = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+    set(kKibibytes);
+  }
+  ~LargerCache() { set(was); }
+  LargerCache(const LargerCache&) = delete;
+  LargerCache& operator=(const LargerCache&) = delete;
+
+private:
+  static constexpr qint64 kKibibytes = -262144;  // negative: a size in KiB, as the pragma takes it
+  void set(qint64 size) {
+    const QByteArray sql = "PRAGMA cache_size = " + QByteArray::number(size);
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  }
+  sqlite3* db;
+  qint64 was = -2000;
+};
 }  // namespace
 
 ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetSource& source, Direction direction) {
@@ -520,6 +548,7 @@ ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetSource& source, Direct
   int rc = SQLITE_OK;
   {
     const TriggersOff quiet(handle);
+    const LargerCache roomy(handle);
     const int flags = direction == Direction::Backward ? SQLITE_CHANGESETAPPLY_INVERT : 0;
     rc = sqlite3changeset_apply_v2_strm(handle, inputFrom, &input, nullptr, onConflict, &applying, nullptr, nullptr,
                                         flags);

@@ -18,6 +18,13 @@ using DatabaseMethods::quoteIdentifier;
 namespace {
 int busyTimeoutMs = 5000;
 quint64 openings = 0;
+
+// Before SQLite's first use in the program: no count of its memory, which
+// Tarnwick never asks for and which takes a lock at every allocation.
+void configureSqliteOnce() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  Q_UNUSED(configured);
+}
 }  // namespace
 
 void RootsMagicDatabase::setDefaultBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
@@ -51,6 +58,7 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
     remember(true, info.isFile() ? QStringLiteral("The file is empty.") : QStringLiteral("Not a regular file."));
     return false;
   }
+  configureSqliteOnce();
   sqlite3* handle = nullptr;
   // Never create a tree: only an existing one is opened (Create is for
   // Tarnwick's own files). SQLite falls back to
