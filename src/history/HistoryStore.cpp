@@ -17,6 +17,8 @@
 namespace {
 // Pieces of about this many bytes of changeset, each packed on its own.
 constexpr int kPieceBytes = 1024 * 1024;
+// Changesets up to this size are also kept whole while they are written.
+constexpr qsizetype kKeptWhole = 32 * 1024 * 1024;
 
 const QString kWaitingEntry = QStringLiteral("entry");
 const QString kWaitingBack = QStringLiteral("back");
@@ -317,6 +319,13 @@ HistoryStore::NewEntry::~NewEntry() {
 ChangesetSink HistoryStore::NewEntry::sink() {
   return [this](const char* bytes, int size) {
     buffer.append(bytes, size);
+    if (wholeKept) {
+      wholeKept = whole.size() + size <= kKeptWhole;
+      if (wholeKept)
+        whole.append(bytes, size);
+      else
+        whole = QByteArray();
+    }
     return buffer.size() < kPieceBytes || flush(false);
   };
 }
@@ -345,11 +354,11 @@ bool HistoryStore::NewEntry::file(const QString& words, bool storedBackward, con
   if (!open) return false;
   if (!flush(true)) return false;
   QString error;
-  const auto counted =
-      knownCounts ? std::optional<std::vector<Changesets::TableCount>>(*knownCounts)
-                  : Changesets::count(store.changeset(entryNumber),
-                                      storedBackward ? Changesets::Direction::Backward : Changesets::Direction::Forward,
-                                      &error);
+  const Changesets::Direction direction =
+      storedBackward ? Changesets::Direction::Backward : Changesets::Direction::Forward;
+  const auto counted = knownCounts ? std::optional<std::vector<Changesets::TableCount>>(*knownCounts)
+                       : wholeKept ? Changesets::count(changesetSource(whole), direction, &error)
+                                   : Changesets::count(store.changeset(entryNumber), direction, &error);
   if (!counted) {
     trouble = QStringLiteral("The change could not be read back from the history: ") + error;
     return false;

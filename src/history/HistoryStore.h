@@ -137,6 +137,10 @@ public:
     HistoryStore& store;
     qint64 entryNumber = 0;
     QByteArray buffer;
+    // The whole changeset as written, while it is small: counted from here,
+    // not read back and unpacked from the store.
+    QByteArray whole;
+    bool wholeKept = true;
     std::unique_ptr<PiecePacker> packer = std::make_unique<PiecePacker>();
     int pieces = 0;
     qint64 bytes = 0;
