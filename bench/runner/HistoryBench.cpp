@@ -123,6 +123,7 @@ TarnwickRun undoLastEdit(const BenchContext& context) {
   run.cpuSeconds = clock.cpuSeconds();
   run.ok = done.result == Undo::Result::Done;
   if (!run.ok) run.error = done.message;
+  run.info << QStringLiteral("tree_mb=%1").arg(megabytes(QFileInfo(prepared.tree).size()), 0, 'f', 0);
   return run;
 }
 
