@@ -133,7 +133,15 @@ Outcome noHistory() {
 Outcome takeBackNewest(const ChangeTarget& target) {
   if (!target.history) return noHistory();
   const std::optional<HistoryEntry> newest = target.history->newestInEffect();
-  if (!newest) return refused(Result::Nothing, QStringLiteral("There is nothing to undo."));
+  if (!newest) {
+    // Said when the history could have reached further back but for its limits.
+    if (const std::optional<HistoryEntry> oldest = target.history->oldestKeptAfterDropping())
+      return refused(Result::Nothing, QStringLiteral("There is nothing more to undo: the history keeps only the newest "
+                                                     "changes and reaches back to entry %1 of %2.")
+                                          .arg(oldest->number)
+                                          .arg(when(oldest->made)));
+    return refused(Result::Nothing, QStringLiteral("There is nothing to undo."));
+  }
   return apply(target, {*newest}, true, QStringLiteral("Undo of ") + newest->words,
                QStringLiteral("Undone: %1.").arg(newest->words));
 }

@@ -202,7 +202,11 @@ TEST_F(HistoryEngine, OnlyTheNewestEntriesAreKeptAndTheHistorySaysHowFarBackUndo
   EXPECT_EQ(history->oldestKeptAfterDropping()->number, 3);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(undo().result, Undo::Result::Done);
   EXPECT_EQ(sql(s("SELECT Note FROM PersonTable WHERE PersonID = 2")), s("note 2"));  // beyond the history's reach
-  EXPECT_EQ(undo().result, Undo::Result::Nothing);
+  const Undo::Outcome nothing = undo();
+  EXPECT_EQ(nothing.result, Undo::Result::Nothing);
+  EXPECT_TRUE(nothing.message.startsWith(
+      s("There is nothing more to undo: the history keeps only the newest changes and reaches back to entry 3 of ")))
+      << nothing.message.toStdString();
 }
 
 // The store is opened by its own file name, tied to the tree's path and UniqueID.
