@@ -54,8 +54,7 @@ TarnwickRun timedDeleteAll(const BenchContext& context, bool keepHistory) {
   if (prepared.tree.isEmpty()) return run;
   RootsMagicDatabase db;
   if (!BenchFiles::openTree(db, prepared.tree, context, run.error)) return run;
-  const QueryResult table =
-      db.select(QStringLiteral("SELECT sum(pgsize) FROM dbstat WHERE name = ?1"), {kTable});
+  const QueryResult table = db.select(QStringLiteral("SELECT sum(pgsize) FROM dbstat WHERE name = ?1"), {kTable});
   std::unique_ptr<HistoryStore> history;
   if (keepHistory) history = std::make_unique<HistoryStore>(prepared.historyFolder, db);
   const Stopwatch clock;
@@ -63,8 +62,7 @@ TarnwickRun timedDeleteAll(const BenchContext& context, bool keepHistory) {
   run.seconds = clock.wallSeconds();
   run.cpuSeconds = clock.cpuSeconds();
   if (table.ok) run.info << QStringLiteral("table_mb=%1").arg(megabytes(table.rows.text(0, 0).toLongLong()), 0, 'f', 1);
-  if (history)
-    run.info << QStringLiteral("entry_mb=%1").arg(megabytes(QFileInfo(history->file()).size()), 0, 'f', 1);
+  if (history) run.info << QStringLiteral("entry_mb=%1").arg(megabytes(QFileInfo(history->file()).size()), 0, 'f', 1);
   return run;
 }
 }  // namespace
@@ -77,9 +75,9 @@ ShellCommand deleteAllBaseline(const BenchContext& context) {
   ShellCommand command;
   const Prepared prepared = prepare(context, QStringLiteral("delete_all_shell"), command.error);
   if (prepared.tree.isEmpty()) return command;
-  command.arguments = {"-bail", prepared.tree.toStdString(),
-                       ".load \"" + context.modulePath.toStdString() + "\" sqlite3_extension_init",
-                       "BEGIN", "DELETE FROM EventTable", "COMMIT"};
+  command.arguments = {
+      "-bail", prepared.tree.toStdString(), ".load \"" + context.modulePath.toStdString() + "\" sqlite3_extension_init",
+      "BEGIN", "DELETE FROM EventTable",    "COMMIT"};
   return command;
 }
 

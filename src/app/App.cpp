@@ -67,11 +67,10 @@ void App::SavePreferences() {
   const QString folder = preferencesFolder();
   if (folder.isEmpty()) return;
   QString error;
-  if (!writePreferencesFile(
-          folder,
-          StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders, mReadableValues, mDeepVerify,
-                            historyLimits.entries, int(historyLimits.bytes / (1024 * 1024))},
-          &error)) {
+  if (!writePreferencesFile(folder,
+                            StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders, mReadableValues, mDeepVerify,
+                                              historyLimits.entries, int(historyLimits.bytes / (1024 * 1024))},
+                            &error)) {
     dialogs().message(QStringLiteral("Tarnwick could not save its preferences in %1.\n%2")
                           .arg(QDir::toNativeSeparators(QDir(folder).filePath(preferencesFileName())), error));
   }

@@ -124,7 +124,9 @@ void MenuBar1::EditMenu_Opening() {
   const QString undo = onText || !undoCaption ? QStringLiteral("Undo") : undoCaption();
   const QString redo = onText || !redoCaption ? QStringLiteral("Redo") : redoCaption();
   // An ampersand in the words is shown, never taken for a mnemonic.
-  const auto caption = [](QString words) { return QLatin1Char('&') + words.replace(QLatin1Char('&'), QStringLiteral("&&")); };
+  const auto caption = [](QString words) {
+    return QLatin1Char('&') + words.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  };
   item(QStringLiteral("EditUndo"))->setText(caption(undo));
   item(QStringLiteral("EditRedo"))->setText(caption(redo));
 }

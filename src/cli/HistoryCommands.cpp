@@ -86,8 +86,8 @@ int runUndoCommand(const CommandRequest& request, QFileDevice& output, QFileDevi
       return kStatusFound;
     default:
       if (done.failure == TreeChange::Failure::Declined)
-        return refuse(errors, QStringLiteral("No safety copy of the tree could be made, so nothing was undone: ") +
-                                  copyFailure);
+        return refuse(
+            errors, QStringLiteral("No safety copy of the tree could be made, so nothing was undone: ") + copyFailure);
       return refuse(errors, done.message);
   }
 }

@@ -371,8 +371,8 @@ private:
 
 bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const ChangesetSink& sink, TableCount* count,
                          QString* error) {
-  const QueryResult info = db.select(
-      QStringLiteral("SELECT pk, hidden FROM pragma_table_xinfo(?1, 'main') ORDER BY cid"), {table});
+  const QueryResult info =
+      db.select(QStringLiteral("SELECT pk, hidden FROM pragma_table_xinfo(?1, 'main') ORDER BY cid"), {table});
   if (!info.ok || info.rows.rowCount() == 0) {
     if (error) *error = info.ok ? QStringLiteral("no such table: ") + table : info.error;
     return false;
@@ -421,8 +421,8 @@ bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const Cha
         std::memcpy(&bits, &real, 8);
         out.bigEndian(bits);
       } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-        const void* bytes = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(rows, i))
-                                                : sqlite3_column_blob(rows, i);
+        const void* bytes =
+            type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(rows, i)) : sqlite3_column_blob(rows, i);
         const int size = sqlite3_column_bytes(rows, i);
         out.varint(quint64(size));
         if (size > 0) out.raw(bytes, size);

@@ -365,10 +365,10 @@ bool HistoryStore::NewEntry::file(const QString& words, bool storedBackward, con
   }
   int position = 0;
   for (const Changesets::TableCount& table : *counted) {
-    if (!store.run(QStringLiteral("INSERT INTO EntryTable (Entry, Position, TableName, KeyColumns, Inserted, "
-                                  "Changed, Deleted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
-                   {entryNumber, position++, table.table, keyText(table.key), table.inserted, table.updated,
-                    table.deleted})) {
+    if (!store.run(
+            QStringLiteral("INSERT INTO EntryTable (Entry, Position, TableName, KeyColumns, Inserted, "
+                           "Changed, Deleted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+            {entryNumber, position++, table.table, keyText(table.key), table.inserted, table.updated, table.deleted})) {
       trouble = store.trouble;
       return false;
     }
@@ -466,8 +466,8 @@ void HistoryStore::recover(RootsMagicDatabase& tree) {
     const bool takingBack = entry.what == kWaitingBack;
     // The direction that leaves the tree as this step leaves it.
     const bool forward = takingBack == entry.backward;
-    const auto row = firstRow(changeset(entry.number),
-                              forward ? Changesets::Direction::Forward : Changesets::Direction::Backward);
+    const auto row =
+        firstRow(changeset(entry.number), forward ? Changesets::Direction::Forward : Changesets::Direction::Backward);
     if (takingBack) {
       back.push_back(entry.number);
       if (!backJudged) {
@@ -497,15 +497,15 @@ void HistoryStore::recover(RootsMagicDatabase& tree) {
 }
 
 void HistoryStore::prune() {
-  const QueryResult held = store->select(
-      QStringLiteral("SELECT count(*), total(Bytes), min(Number) FROM Entry WHERE Waiting IS NULL"));
+  const QueryResult held =
+      store->select(QStringLiteral("SELECT count(*), total(Bytes), min(Number) FROM Entry WHERE Waiting IS NULL"));
   if (!held.ok) return;
   qint64 count = held.rows.text(0, 0).toLongLong();
   qint64 bytes = qint64(held.rows.text(0, 1).toDouble());
   if ((count <= limit.entries && bytes <= limit.bytes) || count <= 1) return;
   TransactionGuard pruning(*store);
-  Statement oldest = store->prepare(
-      QStringLiteral("SELECT Number, Bytes FROM Entry WHERE Waiting IS NULL ORDER BY Number"));
+  Statement oldest =
+      store->prepare(QStringLiteral("SELECT Number, Bytes FROM Entry WHERE Waiting IS NULL ORDER BY Number"));
   std::vector<qint64> dropped;
   while ((count > limit.entries || bytes > limit.bytes) && count > 1 && oldest.next()) {
     dropped.push_back(oldest.int64(0));

@@ -77,8 +77,7 @@ public:
   HistoryStore(const QString& folder, RootsMagicDatabase& tree, Limits limits = {});
   // The store in the file at storePath, whatever tree it names (tests, and
   // a copy of a store kept beside a copy of its tree).
-  static std::unique_ptr<HistoryStore> atFile(const QString& storePath, RootsMagicDatabase& tree,
-                                              Limits limits = {});
+  static std::unique_ptr<HistoryStore> atFile(const QString& storePath, RootsMagicDatabase& tree, Limits limits = {});
   ~HistoryStore();
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;

@@ -28,7 +28,8 @@ bool deletesOnlyItself(RootsMagicDatabase& db, const QString& table) {
                      "NOCASE) + (SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'), "
                      "(SELECT foreign_keys FROM pragma_foreign_keys)"),
       {table});
-  return triggers.ok && triggers.rows.text(0, 0) == QLatin1String("0") && triggers.rows.text(0, 1) == QLatin1String("0");
+  return triggers.ok && triggers.rows.text(0, 0) == QLatin1String("0") &&
+         triggers.rows.text(0, 1) == QLatin1String("0");
 }
 
 bool sameSchema(RootsMagicDatabase& db, const QString& other) {
@@ -41,8 +42,8 @@ bool sameSchema(RootsMagicDatabase& db, const QString& other) {
 bool sameRows(RootsMagicDatabase& db, const QString& table, const QString& other) {
   const QString main = QStringLiteral("SELECT * FROM main.") + quoteIdentifier(table);
   const QString theirs = QStringLiteral("SELECT * FROM %1.").arg(other) + quoteIdentifier(table);
-  const QueryResult same = db.select(QStringLiteral("SELECT NOT EXISTS (%1 EXCEPT %2) AND NOT EXISTS (%2 EXCEPT %1)")
-                                         .arg(main, theirs));
+  const QueryResult same =
+      db.select(QStringLiteral("SELECT NOT EXISTS (%1 EXCEPT %2) AND NOT EXISTS (%2 EXCEPT %1)").arg(main, theirs));
   return same.ok && same.rows.text(0, 0) == QLatin1String("1");
 }
 }  // namespace
@@ -168,7 +169,7 @@ bool TreeChange::recordEmptyingCheaply(const QString& table) {
   // The rows as their inserts into the empty table: what puts them back.
   Changesets::TableCount rows;
   if (written->writing && Changesets::writeTableAsInserts(db, table, written->writing->sink(), &rows)) {
-    if (rows.inserted == 0) return true;  // an empty table: nothing to record
+    if (rows.inserted == 0) return true;     // an empty table: nothing to record
     std::swap(rows.inserted, rows.deleted);  // counted as the change makes them: deleted
     written->storedBackward = true;
     written->counts = std::vector<Changesets::TableCount>{rows};

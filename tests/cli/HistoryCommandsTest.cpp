@@ -59,8 +59,9 @@ TEST_F(HistoryCommands, HistoryListsTheEntriesNewestFirstAndUndoTakesTheNewestBa
   change(s("Edit of PersonTable record 1"), s("UPDATE PersonTable SET Note = 'edited' WHERE PersonID = 1"));
   const TreeRows edited = treeRows(tree);
   change(s("Delete All of EventTable"), s("DELETE FROM EventTable"), TreeChange::Reach::WholeTable);
-  EXPECT_EQ(historyLines(), (QStringList{s("2|Delete All of EventTable|EventTable: 0 added, 0 changed, 52 deleted"),
-                                         s("1|Edit of PersonTable record 1|PersonTable: 0 added, 1 changed, 0 deleted")}));
+  EXPECT_EQ(historyLines(),
+            (QStringList{s("2|Delete All of EventTable|EventTable: 0 added, 0 changed, 52 deleted"),
+                         s("1|Edit of PersonTable record 1|PersonTable: 0 added, 1 changed, 0 deleted")}));
 
   const ProgramRun undone = run({s("undo"), tree});
   EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
@@ -80,8 +81,9 @@ TEST_F(HistoryCommands, UndoOfAnEntryWhoseRowWasChangedSinceExitsOneAndChangesNo
   file.close();
   const ProgramRun refused = run({s("undo"), tree, s("--entry"), s("1")});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_TRUE(refused.err.startsWith("tarnwick: Entry 1 (Edit of PersonTable record 1) cannot be undone: PersonTable "
-                                     "record 1 was changed since by entry 2 (Edit of PersonTable record 1, "))
+  EXPECT_TRUE(
+      refused.err.startsWith("tarnwick: Entry 1 (Edit of PersonTable record 1) cannot be undone: PersonTable "
+                             "record 1 was changed since by entry 2 (Edit of PersonTable record 1, "))
       << refused.err.toStdString();
   EXPECT_EQ(refused.out, QByteArray());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -93,12 +95,12 @@ TEST_F(HistoryCommands, WhatCannotBeUndoneIsRefusedWithStatusTwo) {
     QStringList arguments;
     QByteArray error;
   };
-  for (const Case& c : {Case{{s("undo"), s("TREE")}, "tarnwick: There is nothing to undo.\n"},
-                        Case{{s("undo"), s("TREE"), s("--entry"), s("x")},
-                             "tarnwick: --entry needs the number of an entry (see tarnwick history).\n"},
-                        Case{{s("undo"), s("TREE"), s("--entry"), s("7")},
-                             "tarnwick: The history of this tree has no entry 7.\n"},
-                        Case{{s("history"), s("TREE"), s("--entry"), s("1")}, "tarnwick: --entry is only for undo.\n"}}) {
+  for (const Case& c :
+       {Case{{s("undo"), s("TREE")}, "tarnwick: There is nothing to undo.\n"},
+        Case{{s("undo"), s("TREE"), s("--entry"), s("x")},
+             "tarnwick: --entry needs the number of an entry (see tarnwick history).\n"},
+        Case{{s("undo"), s("TREE"), s("--entry"), s("7")}, "tarnwick: The history of this tree has no entry 7.\n"},
+        Case{{s("history"), s("TREE"), s("--entry"), s("1")}, "tarnwick: --entry is only for undo.\n"}}) {
     QStringList arguments = c.arguments;
     arguments.replaceInStrings(s("TREE"), tree);
     const ProgramRun ran = run(arguments);

@@ -21,7 +21,8 @@ struct ProgramRun {
 inline ProgramRun runProgram(const QStringList& arguments, const QString& home, const QString& workFolder,
                              const QString& display = QString()) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    environment.remove(QString::fromLatin1(name));
   if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
   environment.insert(QStringLiteral("HOME"), home);
   environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));

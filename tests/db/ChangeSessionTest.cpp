@@ -254,9 +254,10 @@ TEST_F(ChangeSessionTest, AChangesetForATableThatChangedShapeIsCaughtBeforeApply
 // A Delete All is recorded from the table itself: the same rows, with the
 // same values and types, as SQLite's session gives for them.
 TEST_F(ChangeSessionTest, ATableWrittenAsInsertsHoldsWhatTheSessionWouldHold) {
-  ASSERT_TRUE(db.sqlExecute(s("INSERT INTO EventTable (EventID, Details, Note, SortDate) VALUES "
-                              "(300, '', NULL, -9223372036854775807), (301, 'x', zeroblob(0), 1e300), "
-                              "(302, printf('%.*c', 200, 'y'), 'note', 0)")));
+  ASSERT_TRUE(
+      db.sqlExecute(s("INSERT INTO EventTable (EventID, Details, Note, SortDate) VALUES "
+                      "(300, '', NULL, -9223372036854775807), (301, 'x', zeroblob(0), 1e300), "
+                      "(302, printf('%.*c', 200, 'y'), 'note', 0)")));
   const auto rowsOf = [&](const QByteArray& changeset) {
     QStringList rows;
     Changesets::forEachRow(changesetSource(changeset), [&](const Changesets::ChangedRow& row) {

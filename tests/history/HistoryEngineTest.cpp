@@ -187,7 +187,7 @@ TEST_F(HistoryEngine, ARestoreIsAnEntryAndUndoingItGivesTheTreeBack) {
   ASSERT_TRUE(restore.replaceWith(copy)) << restore.error().toStdString();
   EXPECT_EQ(treeRows(tree), treeRows(copy));
   EXPECT_EQ(history->entries().front().countsText(), s("EventTable: 67 added, 0 changed, 0 deleted; PersonTable: 0 "
-                                                        "added, 1 changed, 0 deleted"));
+                                                       "added, 1 changed, 0 deleted"));
   ASSERT_EQ(undo().result, Undo::Result::Done);
   EXPECT_EQ(treeRows(tree), beforeRestore);
 }
@@ -251,9 +251,9 @@ TEST_F(HistoryEngine, WhatAKilledTarnwickLeftWaitingIsSettledByWhatTheTreeHolds)
       RootsMagicDatabase store;
       ASSERT_TRUE(store.connect(history->file()));
       // Written by a process that is gone, before it could settle anything.
-      ASSERT_TRUE(store.sqlExecute(
-          s("UPDATE Entry SET Waiting = ?1, Writer = 2147483600, TakenBack = 0 WHERE Number = ?2"),
-          {s(c.waiting), number}));
+      ASSERT_TRUE(
+          store.sqlExecute(s("UPDATE Entry SET Waiting = ?1, Writer = 2147483600, TakenBack = 0 WHERE Number = ?2"),
+                           {s(c.waiting), number}));
     }
     reopen();
     const std::optional<HistoryEntry> found = history->entry(number);

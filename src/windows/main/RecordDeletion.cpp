@@ -67,8 +67,7 @@ void MainWindow::pbDeleteAll_Pressed() {
   }
   // Enter must not empty a table: Cancel is the default.
   if (!app().dialogs().confirm(question, ConfirmDefault::Cancel)) return;
-  TreeChange change(changeTarget(this), QStringLiteral("Delete All of ") + CurrentTable,
-                    TreeChange::Reach::WholeTable);
+  TreeChange change(changeTarget(this), QStringLiteral("Delete All of ") + CurrentTable, TreeChange::Reach::WholeTable);
   if (!change.begin()) {
     reportUnchanged(change);
     return;
