@@ -8,6 +8,7 @@
 #include "../windows/main/DataTab.h"
 #include "RealTrees.h"
 #include "TreeRows.h"
+#include "history/HistoryStore.h"
 #include "windows/verify/VerifyWindow.h"
 
 #include <QApplication>
@@ -189,4 +190,24 @@ TEST_F(UndoWindow, AnOpenVerificationReportFollowsAnUndo) {
   press("EditUndo");
   EXPECT_FALSE(reportText().contains(broken)) << reportText().toStdString();
   report->close();
+}
+
+// A history that cannot be written: the user is asked before the tree is
+// changed without it; No leaves the tree alone.
+TEST_F(UndoWindow, AChangeThatCannotBeRecordedIsMadeOnlyWhenTheUserSaysSo) {
+  QFile blocker(HistoryStore::defaultFolder());  // a file where the folder should be
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const TreeRows original = treeRows(tree);
+  dialogs->answerNo();
+  editFirstRow("PersonTable", "Note", "Not without a history");
+  ASSERT_EQ(dialogs->messages.size(), 1);
+  EXPECT_TRUE(dialogs->messages[0].startsWith(
+      s("Tarnwick cannot record this change in the tree's history, so it could not be undone.\n")));
+  EXPECT_TRUE(dialogs->messages[0].endsWith(s("\n\nChange the tree all the same?")));
+  EXPECT_EQ(treeRows(tree), original);
+  dialogs->answerYes();
+  window->pbAccept->click();
+  EXPECT_NE(treeRows(tree), original);
+  EXPECT_EQ(dialogs->unexpected, 0);
 }
