@@ -156,8 +156,12 @@ void MenuBar1::EditMenu_Opening() {
   const bool onText = hasText(focusedText());
   const QString undo = onText || !undoCaption ? QStringLiteral("Undo") : undoCaption();
   const QString redo = onText || !redoCaption ? QStringLiteral("Redo") : redoCaption();
-  item(QStringLiteral("EditUndo"))->setText(QLatin1Char('&') + undo);
-  item(QStringLiteral("EditRedo"))->setText(QLatin1Char('&') + redo);
+  // An ampersand in the words is shown, never taken for a mnemonic.
+  const auto caption = [](QString words) {
+    return QLatin1Char('&') + words.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  };
+  item(QStringLiteral("EditUndo"))->setText(caption(undo));
+  item(QStringLiteral("EditRedo"))->setText(caption(redo));
 }
 
 void MenuBar1::EditUndo_Action() {

@@ -301,6 +301,146 @@ QByteArray invert(const QByteArray& changeset, QString* error) {
   return inverted;
 }
 
+namespace {
+// Pieces of about the size SQLite streams a changeset in.
+constexpr qsizetype kPieceBytes = 64 * 1024;
+
+// The bytes of a changeset being written, handed on in pieces.
+class ChangesetWriter {
+public:
+  explicit ChangesetWriter(const ChangesetSink& target) : sink(target) { bytes.resize(kPieceBytes + 1024); }
+
+  void byte(char value) {
+    room(1);
+    bytes[used++] = value;
+  }
+  void raw(const void* data, qsizetype size) {
+    room(size);
+    std::memcpy(bytes.data() + used, data, size_t(size));
+    used += size;
+  }
+  // SQLite's variable-length integer, as the changeset format writes lengths.
+  void varint(quint64 value) {
+    char out[9];
+    int n = 0;
+    if (value > 0x00ffffffffffffffULL) {
+      out[8] = char(value & 0xff);
+      value >>= 8;
+      for (int i = 7; i >= 0; --i) {
+        out[i] = char((value & 0x7f) | 0x80);
+        value >>= 7;
+      }
+      raw(out, 9);
+      return;
+    }
+    char reversed[9];
+    do {
+      reversed[n++] = char((value & 0x7f) | 0x80);
+      value >>= 7;
+    } while (value != 0);
+    reversed[0] &= 0x7f;
+    for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+    raw(out, n);
+  }
+  void bigEndian(quint64 value) {
+    room(8);
+    for (int i = 7; i >= 0; --i) {
+      bytes[used + i] = char(value & 0xff);
+      value >>= 8;
+    }
+    used += 8;
+  }
+  // Hands on what is written once a piece is full; false when the sink refused.
+  bool pieceDone() { return used < kPieceBytes || handOn(); }
+  bool handOn() {
+    if (used == 0) return true;
+    const bool ok = sink(bytes.constData(), int(used));
+    used = 0;
+    return ok;
+  }
+
+private:
+  void room(qsizetype size) {
+    if (used + size > bytes.size()) bytes.resize(std::max(bytes.size() * 2, used + size));
+  }
+  const ChangesetSink& sink;
+  QByteArray bytes;
+  qsizetype used = 0;
+};
+}  // namespace
+
+bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const ChangesetSink& sink, TableCount* count,
+                         QString* error) {
+  const QueryResult info =
+      db.select(QStringLiteral("SELECT pk, hidden FROM pragma_table_xinfo(?1, 'main') ORDER BY cid"), {table});
+  if (!info.ok || info.rows.rowCount() == 0) {
+    if (error) *error = info.ok ? QStringLiteral("no such table: ") + table : info.error;
+    return false;
+  }
+  QByteArray key;
+  TableCount counted;
+  counted.table = table;
+  bool keyed = false;
+  for (const QStringList& column : info.rows.rows) {
+    if (column[1] != QLatin1String("0")) return false;  // generated or hidden: not as SQLite records it
+    const int ordinal = column[0].toInt();
+    key.append(char(ordinal));
+    counted.key.push_back(ordinal > 0);
+    keyed = keyed || ordinal > 0;
+  }
+  if (!keyed) return false;
+  sqlite3* handle = ChangeSessionAccess::handle(db);
+  const QByteArray name = table.toUtf8();
+  QByteArray sql = "SELECT * FROM \"main\".\"" + QByteArray(name).replace("\"", "\"\"") + "\" ORDER BY rowid";
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &rows, nullptr) != SQLITE_OK) {
+    if (error) *error = messageOf(handle, sqlite3_errcode(handle));
+    return false;
+  }
+  ChangesetWriter out(sink);
+  const int columns = int(key.size());
+  bool ok = true;
+  int rc = SQLITE_OK;
+  while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    if (counted.inserted == 0) {
+      out.byte('T');
+      out.varint(quint64(columns));
+      out.raw(key.constData(), key.size());
+      out.raw(name.constData(), name.size() + 1);  // with its terminating zero
+    }
+    out.byte(char(SQLITE_INSERT));
+    out.byte('\0');  // not indirect
+    for (int i = 0; i < columns; ++i) {
+      const int type = sqlite3_column_type(rows, i);
+      out.byte(char(type));
+      if (type == SQLITE_INTEGER) {
+        out.bigEndian(quint64(sqlite3_column_int64(rows, i)));
+      } else if (type == SQLITE_FLOAT) {
+        const double real = sqlite3_column_double(rows, i);
+        quint64 bits = 0;
+        std::memcpy(&bits, &real, 8);
+        out.bigEndian(bits);
+      } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        const void* bytes =
+            type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(rows, i)) : sqlite3_column_blob(rows, i);
+        const int size = sqlite3_column_bytes(rows, i);
+        out.varint(quint64(size));
+        if (size > 0) out.raw(bytes, size);
+      }
+    }
+    ++counted.inserted;
+    ok = out.pieceDone();
+  }
+  if (ok && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    ok = false;
+    if (error) *error = messageOf(handle, rc);
+  }
+  sqlite3_finalize(rows);
+  ok = ok && out.handOn();
+  if (ok && count) *count = counted;
+  return ok;
+}
+
 QString shapeProblem(RootsMagicDatabase& db, const TableCount& table) {
   const QueryResult info =
       db.select(QStringLiteral("SELECT pk > 0 FROM pragma_table_info(?1, 'main') ORDER BY cid"), {table.table});
@@ -366,6 +506,34 @@ private:
   sqlite3* db;
   int wasOn = 1;
 };
+
+// Gives the connection a page cache of up to 256 MB for as long as it lives:
+// putting back a million rows touches the pages of the table and of each of
+// its indexes many times over, and with the usual 2 MB most of them would
+// be written out and read in again before the commit.
+class LargerCache {
+public:
+  explicit LargerCache(sqlite3* connection) : db(connection) {
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+      was = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+    set(kKibibytes);
+  }
+  ~LargerCache() { set(was); }
+  LargerCache(const LargerCache&) = delete;
+  LargerCache& operator=(const LargerCache&) = delete;
+
+private:
+  static constexpr qint64 kKibibytes = -262144;  // negative: a size in KiB, as the pragma takes it
+  void set(qint64 size) {
+    const QByteArray sql = "PRAGMA cache_size = " + QByteArray::number(size);
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  }
+  sqlite3* db;
+  qint64 was = -2000;
+};
 }  // namespace
 
 ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetSource& source, Direction direction) {
@@ -380,6 +548,7 @@ ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetSource& source, Direct
   int rc = SQLITE_OK;
   {
     const TriggersOff quiet(handle);
+    const LargerCache roomy(handle);
     const int flags = direction == Direction::Backward ? SQLITE_CHANGESETAPPLY_INVERT : 0;
     rc = sqlite3changeset_apply_v2_strm(handle, inputFrom, &input, nullptr, onConflict, &applying, nullptr, nullptr,
                                         flags);

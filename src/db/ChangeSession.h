@@ -105,6 +105,15 @@ std::optional<std::vector<TableCount>> count(const ChangesetSource& source, Dire
 
 QByteArray invert(const QByteArray& changeset, QString* error = nullptr);
 
+// The rows of main's `table` as the changeset of their insertion, in row
+// order, written as SQLite's session extension writes one (what takes a
+// Delete All back), read straight from the table: no session's memory and
+// no lookup of each row. False (nothing useful written) for a table without
+// a primary key or with generated columns, or when it cannot be read;
+// *count gets the rows written.
+bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const ChangesetSink& sink,
+                         TableCount* count = nullptr, QString* error = nullptr);
+
 // The first row an apply found not as the changeset expects it.
 struct Conflict {
   enum class Kind {

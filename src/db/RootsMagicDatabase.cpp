@@ -18,6 +18,13 @@ using DatabaseMethods::quoteIdentifier;
 namespace {
 int busyTimeoutMs = 5000;
 quint64 openings = 0;
+
+// Before SQLite's first use in the program: no count of its memory, which
+// Tarnwick never asks for and which takes a lock at every allocation.
+void configureSqliteOnce() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  Q_UNUSED(configured);
+}
 }  // namespace
 
 void RootsMagicDatabase::setDefaultBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
@@ -51,6 +58,7 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
     remember(true, info.isFile() ? QStringLiteral("The file is empty.") : QStringLiteral("Not a regular file."));
     return false;
   }
+  configureSqliteOnce();
   sqlite3* handle = nullptr;
   // Never create a tree: only an existing one is opened (Create is for
   // Tarnwick's own files). SQLite falls back to
@@ -96,9 +104,13 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   return true;
 }
 
-QString RootsMagicDatabase::uniqueId() {
+QString RootsMagicDatabase::uniqueId() { return readUniqueId(nullptr); }
+
+QString RootsMagicDatabase::readUniqueId(bool* unreadable) {
   Statement record = prepare(QStringLiteral("SELECT CAST(DataRec AS TEXT) FROM ConfigTable WHERE RecType = 1 LIMIT 1"));
-  if (!record.next()) return {};
+  const bool found = record.next();
+  if (unreadable) *unreadable = record.failed();
+  if (!found) return {};
   static const QRegularExpression pattern(QStringLiteral("<UniqueID>\\s*([^<\\s]+)\\s*</UniqueID>"));
   return pattern.match(record.text(0)).captured(1);
 }
@@ -110,10 +122,10 @@ QString RootsMagicDatabase::replacedOnDisk() {
     return QStringLiteral("is no longer where it was opened (it was moved, renamed or deleted)");
   if (quint64(now.st_dev) != openedDevice || quint64(now.st_ino) != openedInode)
     return QStringLiteral("was replaced on disk by another file since it was opened");
-  // A record that cannot be read now (another program holds the tree locked)
-  // says nothing of which tree this is: the write then meets the lock itself.
-  const QString current = openedUniqueId.isEmpty() ? QString() : uniqueId();
-  if (!current.isEmpty() && current != openedUniqueId)
+  // A UniqueID that cannot be read now (another program's lock) tells nothing.
+  bool unreadable = false;
+  const QString identityNow = openedUniqueId.isEmpty() ? QString() : readUniqueId(&unreadable);
+  if (!openedUniqueId.isEmpty() && !unreadable && identityNow != openedUniqueId)
     return QStringLiteral("was replaced on disk by another file since it was opened");
   return {};
 }

@@ -169,6 +169,8 @@ private:
   bool inSavepoint(const std::function<bool()>& work);
   void remember(const Statement& statement);
   void remember(bool failed, const QString& message);
+  // The UniqueID now; *unreadable tells a tree that could not be read (locked) from one without.
+  QString readUniqueId(bool* unreadable);
   // Lets a QueryInterrupt that outlives the connection know it is gone.
   void forgetInterrupt();
   sqlite3* db = nullptr;

@@ -17,7 +17,8 @@
 namespace {
 // Pieces of about this many bytes of changeset, each packed on its own.
 constexpr int kPieceBytes = 1024 * 1024;
-constexpr int kPackLevel = 1;
+// Changesets up to this size are also kept whole while they are written.
+constexpr qsizetype kKeptWhole = 32 * 1024 * 1024;
 
 const QString kWaitingEntry = QStringLiteral("entry");
 const QString kWaitingBack = QStringLiteral("back");
@@ -318,43 +319,56 @@ HistoryStore::NewEntry::~NewEntry() {
 ChangesetSink HistoryStore::NewEntry::sink() {
   return [this](const char* bytes, int size) {
     buffer.append(bytes, size);
-    return buffer.size() < kPieceBytes || flush();
+    if (wholeKept) {
+      wholeKept = whole.size() + size <= kKeptWhole;
+      if (wholeKept)
+        whole.append(bytes, size);
+      else
+        whole = QByteArray();
+    }
+    return buffer.size() < kPieceBytes || flush(false);
   };
 }
 
-bool HistoryStore::NewEntry::flush() {
-  if (buffer.isEmpty()) return true;
-  const QByteArray packed = qCompress(buffer, kPackLevel);
-  const bool pack = packed.size() < buffer.size();
-  const QByteArray& kept = pack ? packed : buffer;
-  if (!store.run(QStringLiteral("INSERT INTO Piece (Entry, Position, Packed, Bytes) VALUES (?1, ?2, ?3, ?4)"),
-                 {entryNumber, pieces, pack ? 1 : 0, kept})) {
-    trouble = store.trouble;
-    return false;
+bool HistoryStore::NewEntry::flush(bool last) {
+  if (!buffer.isEmpty()) packer->hand(std::exchange(buffer, QByteArray()));
+  if (last) packer->finish();
+  return storePacked(last);
+}
+
+bool HistoryStore::NewEntry::storePacked(bool wait) {
+  while (std::optional<PiecePacker::Packed> piece = packer->take(wait)) {
+    if (!store.run(QStringLiteral("INSERT INTO Piece (Entry, Position, Packed, Bytes) VALUES (?1, ?2, ?3, ?4)"),
+                   {entryNumber, pieces, piece->packed ? 1 : 0, piece->bytes})) {
+      trouble = store.trouble;
+      return false;
+    }
+    ++pieces;
+    bytes += piece->bytes.size();
   }
-  ++pieces;
-  bytes += kept.size();
-  buffer.clear();
   return true;
 }
 
-bool HistoryStore::NewEntry::file(const QString& words, bool storedBackward, const QString& notUndoable) {
+bool HistoryStore::NewEntry::file(const QString& words, bool storedBackward, const QString& notUndoable,
+                                  const std::vector<Changesets::TableCount>* knownCounts) {
   if (!open) return false;
-  if (!flush()) return false;
+  if (!flush(true)) return false;
   QString error;
-  const auto counted =
-      Changesets::count(store.changeset(entryNumber),
-                        storedBackward ? Changesets::Direction::Backward : Changesets::Direction::Forward, &error);
+  const Changesets::Direction direction =
+      storedBackward ? Changesets::Direction::Backward : Changesets::Direction::Forward;
+  const auto counted = knownCounts ? std::optional<std::vector<Changesets::TableCount>>(*knownCounts)
+                       : wholeKept ? Changesets::count(changesetSource(whole), direction, &error)
+                                   : Changesets::count(store.changeset(entryNumber), direction, &error);
   if (!counted) {
     trouble = QStringLiteral("The change could not be read back from the history: ") + error;
     return false;
   }
   int position = 0;
   for (const Changesets::TableCount& table : *counted) {
-    if (!store.run(QStringLiteral("INSERT INTO EntryTable (Entry, Position, TableName, KeyColumns, Inserted, "
-                                  "Changed, Deleted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
-                   {entryNumber, position++, table.table, keyText(table.key), table.inserted, table.updated,
-                    table.deleted})) {
+    if (!store.run(
+            QStringLiteral("INSERT INTO EntryTable (Entry, Position, TableName, KeyColumns, Inserted, "
+                           "Changed, Deleted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+            {entryNumber, position++, table.table, keyText(table.key), table.inserted, table.updated, table.deleted})) {
       trouble = store.trouble;
       return false;
     }
@@ -452,8 +466,8 @@ void HistoryStore::recover(RootsMagicDatabase& tree) {
     const bool takingBack = entry.what == kWaitingBack;
     // The direction that leaves the tree as this step leaves it.
     const bool forward = takingBack == entry.backward;
-    const auto row = firstRow(changeset(entry.number),
-                              forward ? Changesets::Direction::Forward : Changesets::Direction::Backward);
+    const auto row =
+        firstRow(changeset(entry.number), forward ? Changesets::Direction::Forward : Changesets::Direction::Backward);
     if (takingBack) {
       back.push_back(entry.number);
       if (!backJudged) {
@@ -483,15 +497,15 @@ void HistoryStore::recover(RootsMagicDatabase& tree) {
 }
 
 void HistoryStore::prune() {
-  const QueryResult held = store->select(
-      QStringLiteral("SELECT count(*), total(Bytes), min(Number) FROM Entry WHERE Waiting IS NULL"));
+  const QueryResult held =
+      store->select(QStringLiteral("SELECT count(*), total(Bytes), min(Number) FROM Entry WHERE Waiting IS NULL"));
   if (!held.ok) return;
   qint64 count = held.rows.text(0, 0).toLongLong();
   qint64 bytes = qint64(held.rows.text(0, 1).toDouble());
   if ((count <= limit.entries && bytes <= limit.bytes) || count <= 1) return;
   TransactionGuard pruning(*store);
-  Statement oldest = store->prepare(
-      QStringLiteral("SELECT Number, Bytes FROM Entry WHERE Waiting IS NULL ORDER BY Number"));
+  Statement oldest =
+      store->prepare(QStringLiteral("SELECT Number, Bytes FROM Entry WHERE Waiting IS NULL ORDER BY Number"));
   std::vector<qint64> dropped;
   while ((count > limit.entries || bytes > limit.bytes) && count > 1 && oldest.next()) {
     dropped.push_back(oldest.int64(0));

@@ -18,6 +18,7 @@
 // The newest entries are kept, within the limits of the preferences.
 
 #include "db/ChangeSession.h"
+#include "history/PiecePacker.h"
 
 #include <QDateTime>
 #include <QString>
@@ -76,8 +77,7 @@ public:
   HistoryStore(const QString& folder, RootsMagicDatabase& tree, Limits limits = {});
   // The store in the file at storePath, whatever tree it names (tests, and
   // a copy of a store kept beside a copy of its tree).
-  static std::unique_ptr<HistoryStore> atFile(const QString& storePath, RootsMagicDatabase& tree,
-                                              Limits limits = {});
+  static std::unique_ptr<HistoryStore> atFile(const QString& storePath, RootsMagicDatabase& tree, Limits limits = {});
   ~HistoryStore();
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;
@@ -115,11 +115,13 @@ public:
     NewEntry& operator=(const NewEntry&) = delete;
     // Where the changeset goes, piece by piece.
     ChangesetSink sink();
-    // Counts what was written, sets the words and commits the store: the
-    // entry is on disk, marked as waiting for the tree's commit. The tables
-    // the change wrote without recording them (no primary key) make it one
-    // that cannot be taken back.
-    bool file(const QString& words, bool storedBackward, const QString& notUndoable = QString());
+    // Counts what was written (unless the writer knows the counts, in the
+    // change's own direction), sets the words and commits the store: the
+    // entry is on disk, marked as waiting for the tree's commit. notUndoable
+    // says why it can never be taken back (tables written without being
+    // recorded, which have no primary key).
+    bool file(const QString& words, bool storedBackward, const QString& notUndoable = QString(),
+              const std::vector<Changesets::TableCount>* knownCounts = nullptr);
     qint64 number() const { return entryNumber; }
     bool isFiled() const { return !open; }
     QString error() const { return trouble; }
@@ -127,10 +129,18 @@ public:
   private:
     friend class HistoryStore;
     NewEntry(HistoryStore& store, qint64 number);
-    bool flush();
+    // Hands the buffer to the packer (all of it, at the end) and stores the
+    // pieces packed so far (all of them, at the end).
+    bool flush(bool last);
+    bool storePacked(bool wait);
     HistoryStore& store;
     qint64 entryNumber = 0;
     QByteArray buffer;
+    // The whole changeset as written, while it is small: counted from here,
+    // not read back and unpacked from the store.
+    QByteArray whole;
+    bool wholeKept = true;
+    std::unique_ptr<PiecePacker> packer = std::make_unique<PiecePacker>();
     int pieces = 0;
     qint64 bytes = 0;
     bool open = true;

@@ -28,25 +28,8 @@ bool deletesOnlyItself(RootsMagicDatabase& db, const QString& table) {
                      "NOCASE) + (SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'), "
                      "(SELECT foreign_keys FROM pragma_foreign_keys)"),
       {table});
-  return triggers.ok && triggers.rows.text(0, 0) == QLatin1String("0") && triggers.rows.text(0, 1) == QLatin1String("0");
-}
-
-// An empty table of the same columns and key in the temporary database.
-QString twinSql(RootsMagicDatabase& db, const QString& table) {
-  const QueryResult info =
-      db.select(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1, 'main') ORDER BY cid"), {table});
-  if (!info.ok || info.rows.rowCount() == 0) return {};
-  QStringList columns;
-  std::vector<std::pair<int, QString>> key;
-  for (const QStringList& column : info.rows.rows) {
-    columns << quoteIdentifier(column[0]) + QLatin1Char(' ') + column[1];
-    if (column[2].toInt() > 0) key.emplace_back(column[2].toInt(), quoteIdentifier(column[0]));
-  }
-  std::sort(key.begin(), key.end());
-  QStringList keyColumns;
-  for (const auto& part : key) keyColumns << part.second;
-  return QStringLiteral("CREATE TEMP TABLE %1 (%2, PRIMARY KEY (%3))")
-      .arg(quoteIdentifier(table), columns.join(QStringLiteral(", ")), keyColumns.join(QStringLiteral(", ")));
+  return triggers.ok && triggers.rows.text(0, 0) == QLatin1String("0") &&
+         triggers.rows.text(0, 1) == QLatin1String("0");
 }
 
 bool sameSchema(RootsMagicDatabase& db, const QString& other) {
@@ -59,8 +42,8 @@ bool sameSchema(RootsMagicDatabase& db, const QString& other) {
 bool sameRows(RootsMagicDatabase& db, const QString& table, const QString& other) {
   const QString main = QStringLiteral("SELECT * FROM main.") + quoteIdentifier(table);
   const QString theirs = QStringLiteral("SELECT * FROM %1.").arg(other) + quoteIdentifier(table);
-  const QueryResult same = db.select(QStringLiteral("SELECT NOT EXISTS (%1 EXCEPT %2) AND NOT EXISTS (%2 EXCEPT %1)")
-                                         .arg(main, theirs));
+  const QueryResult same =
+      db.select(QStringLiteral("SELECT NOT EXISTS (%1 EXCEPT %2) AND NOT EXISTS (%2 EXCEPT %1)").arg(main, theirs));
   return same.ok && same.rows.text(0, 0) == QLatin1String("1");
 }
 }  // namespace
@@ -70,6 +53,7 @@ struct TreeChange::Entry {
   std::unique_ptr<HistoryStore::NewEntry> writing;
   bool storedBackward = false;
   QString notUndoable;
+  std::optional<std::vector<Changesets::TableCount>> counts;  // when known without reading the changeset again
 };
 
 TreeChange::TreeChange(const ChangeTarget& changeTarget, QString words, Reach changeReach)
@@ -181,30 +165,24 @@ bool TreeChange::recordEmptyingCheaply(const QString& table) {
   // Only as the change's first write: the rows are recorded as they are now.
   if (!session || !session->isEmpty() || !session->tablesWritten().isEmpty() || entry) return false;
   RootsMagicDatabase& db = target.db;
-  if (!hasPrimaryKey(db, table) || !deletesOnlyItself(db, table)) return false;
-  const QString twin = twinSql(db, table);
-  if (twin.isEmpty()) return false;
+  if (!deletesOnlyItself(db, table)) return false;
   // While any session lives, SQLite deletes row by row; without one it
   // frees the table's pages whole.
   session.reset();
   auto written = std::make_unique<Entry>();
-  bool recorded = false;
-  if (db.sqlExecute(twin)) {
-    ChangeSession rows(db);
-    // The rows of the table as inserts into an empty one: what puts them back.
-    recorded = rows.diff(QStringLiteral("temp"), table);
-    if (recorded) {
-      written->writing = target.history->newEntry();
-      recorded = written->writing && rows.writeChangeset(written->writing->sink());
-    }
-  }
-  db.sqlExecute(QStringLiteral("DROP TABLE IF EXISTS temp.") + quoteIdentifier(table));
-  if (recorded) {
+  written->writing = target.history->newEntry();
+  // The rows as their inserts into the empty table: what puts them back.
+  Changesets::TableCount rows;
+  if (written->writing && Changesets::writeTableAsInserts(db, table, written->writing->sink(), &rows)) {
+    if (rows.inserted == 0) return true;     // an empty table: nothing to record
+    std::swap(rows.inserted, rows.deleted);  // counted as the change makes them: deleted
     written->storedBackward = true;
+    written->counts = std::vector<Changesets::TableCount>{rows};
     entry = std::move(written);
     return true;
   }
   // Recorded row by row instead.
+  written.reset();
   session = std::make_unique<ChangeSession>(db);
   session->attachAll();
   return false;
@@ -315,7 +293,8 @@ bool TreeChange::commit() {
     session.reset();
     if (entry) {
       if (entry->notUndoable.isEmpty()) entry->notUndoable = unrecorded;
-      if (!entry->writing->file(entryWords, entry->storedBackward, entry->notUndoable)) {
+      if (!entry->writing->file(entryWords, entry->storedBackward, entry->notUndoable,
+                                entry->counts ? &*entry->counts : nullptr)) {
         const QString why = entry->writing->error();
         rollback();
         return fail(Failure::History, QStringLiteral("The change could not be recorded: ") + why);

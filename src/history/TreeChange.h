@@ -48,8 +48,8 @@ struct ChangeTarget {
                         WithoutHistoryPolicy unkept = {})
       : db(tree), history(kept), safetyCopy(std::move(copies)), withoutHistory(std::move(unkept)) {}
   RootsMagicDatabase& db;
-  HistoryStore* history = nullptr;  // where entries go; null: none are kept
-  SafetyCopyPolicy safetyCopy;      // empty: no copies
+  HistoryStore* history = nullptr;      // where entries go; null: none are kept
+  SafetyCopyPolicy safetyCopy;          // empty: no copies
   WithoutHistoryPolicy withoutHistory;  // empty: go on without an entry
 };
 

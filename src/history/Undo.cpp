@@ -42,16 +42,23 @@ QString conflictText(const Changesets::Conflict& conflict, const HistoryEntry& e
   if (conflict.kind == Changesets::Conflict::Kind::Constraint) {
     const QString rule = conflict.row.table.isEmpty()
                              ? QStringLiteral("it would break a rule of the tree (a foreign key)")
-                             : QStringLiteral("writing %1 would break a rule of its table (a unique index or a "
-                                              "constraint)")
+                             : QStringLiteral(
+                                   "writing %1 would break a rule of its table (a unique index or a "
+                                   "constraint)")
                                    .arg(recordText(conflict.row));
     return QStringLiteral("%1 cannot be %2: %3. Nothing was changed.").arg(entryName(entry), done, rule);
   }
   QString what = recordText(conflict.row);
   switch (conflict.kind) {
-    case Changesets::Conflict::Kind::Missing: what += QStringLiteral(" was deleted since"); break;
-    case Changesets::Conflict::Kind::Exists: what += QStringLiteral(" was added since"); break;
-    default: what += QStringLiteral(" was changed since"); break;
+    case Changesets::Conflict::Kind::Missing:
+      what += QStringLiteral(" was deleted since");
+      break;
+    case Changesets::Conflict::Kind::Exists:
+      what += QStringLiteral(" was added since");
+      break;
+    default:
+      what += QStringLiteral(" was changed since");
+      break;
   }
   const std::optional<HistoryEntry> by = changedBy(history, conflict.row, entry.number);
   what += by ? QStringLiteral(" by entry %1 (%2, %3)").arg(by->number).arg(by->words, when(by->made))
@@ -111,8 +118,8 @@ Outcome apply(const ChangeTarget& target, const std::vector<HistoryEntry>& entri
     change.rollback();
     if (applied.conflict) return refused(Result::RowChanged, conflictText(*applied.conflict, entry, history, back));
     return refused(Result::Failed, QStringLiteral("%1 could not be %2: %3")
-                                       .arg(entryName(entry), back ? QStringLiteral("undone") : QStringLiteral("redone"),
-                                            applied.error));
+                                       .arg(entryName(entry),
+                                            back ? QStringLiteral("undone") : QStringLiteral("redone"), applied.error));
   }
   if (!change.commit()) {
     outcome.result = Result::Failed;
@@ -125,15 +132,21 @@ Outcome apply(const ChangeTarget& target, const std::vector<HistoryEntry>& entri
   return outcome;
 }
 
-Outcome noHistory() {
-  return refused(Result::Nothing, QStringLiteral("Tarnwick keeps no history of this tree."));
-}
+Outcome noHistory() { return refused(Result::Nothing, QStringLiteral("Tarnwick keeps no history of this tree.")); }
 }  // namespace
 
 Outcome takeBackNewest(const ChangeTarget& target) {
   if (!target.history) return noHistory();
   const std::optional<HistoryEntry> newest = target.history->newestInEffect();
-  if (!newest) return refused(Result::Nothing, QStringLiteral("There is nothing to undo."));
+  if (!newest) {
+    // Said when the history could have reached further back but for its limits.
+    if (const std::optional<HistoryEntry> oldest = target.history->oldestKeptAfterDropping())
+      return refused(Result::Nothing, QStringLiteral("There is nothing more to undo: the history keeps only the newest "
+                                                     "changes and reaches back to entry %1 of %2.")
+                                          .arg(oldest->number)
+                                          .arg(when(oldest->made)));
+    return refused(Result::Nothing, QStringLiteral("There is nothing to undo."));
+  }
   return apply(target, {*newest}, true, QStringLiteral("Undo of ") + newest->words,
                QStringLiteral("Undone: %1.").arg(newest->words));
 }

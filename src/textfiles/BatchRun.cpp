@@ -106,9 +106,8 @@ BatchRunResult runBatchImport(TreeChange& batch, const QString& folder, const st
     break;
   }
   if (!refusals.isEmpty()) result.messages << refusals.join(QLatin1Char('\n'));
-  batch.setWords(QStringLiteral("Batch Import from %1: %2 records")
-                     .arg(QDir(folder).dirName())
-                     .arg(result.recordsInserted));
+  batch.setWords(
+      QStringLiteral("Batch Import from %1: %2 records").arg(QDir(folder).dirName()).arg(result.recordsInserted));
   if (!batch.commit()) {
     result.ending = BatchRunResult::Ending::Stopped;
     result.recordsInserted = 0;

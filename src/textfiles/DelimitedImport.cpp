@@ -168,7 +168,8 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const std::o
   std::optional<TransactionGuard> transaction;
   if (change) {
     if (!change->begin())
-      return stopped(ImportOutcome::Stop::DatabaseError, QStringLiteral("The import could not start: ") + change->error());
+      return stopped(ImportOutcome::Stop::DatabaseError,
+                     QStringLiteral("The import could not start: ") + change->error());
   } else {
     transaction.emplace(db);
     if (!transaction->begun())

@@ -250,3 +250,50 @@ TEST_F(ChangeSessionTest, AChangesetForATableThatChangedShapeIsCaughtBeforeApply
   ASSERT_TRUE(db.sqlExecute(s("DROP TABLE EventTable")));
   EXPECT_EQ(Changesets::shapeProblem(db, counted->front()), s("The table EventTable is no longer in the tree."));
 }
+
+// A Delete All is recorded from the table itself: the same rows, with the
+// same values and types, as SQLite's session gives for them.
+TEST_F(ChangeSessionTest, ATableWrittenAsInsertsHoldsWhatTheSessionWouldHold) {
+  ASSERT_TRUE(
+      db.sqlExecute(s("INSERT INTO EventTable (EventID, Details, Note, SortDate) VALUES "
+                      "(300, '', NULL, -9223372036854775807), (301, 'x', zeroblob(0), 1e300), "
+                      "(302, printf('%.*c', 200, 'y'), 'note', 0)")));
+  const auto rowsOf = [&](const QByteArray& changeset) {
+    QStringList rows;
+    Changesets::forEachRow(changesetSource(changeset), [&](const Changesets::ChangedRow& row) {
+      QStringList values;
+      for (const std::optional<QVariant>& value : row.after)
+        values << (value ? s(value->typeName()) + s(":") + value->toString() : s("-"));
+      rows << values.join(s("|"));
+      return true;
+    });
+    rows.sort();
+    return rows;
+  };
+  QByteArray written;
+  Changesets::TableCount counted;
+  ASSERT_TRUE(Changesets::writeTableAsInserts(
+      db, s("EventTable"),
+      [&](const char* bytes, int size) {
+        written.append(bytes, size);
+        return true;
+      },
+      &counted));
+  EXPECT_EQ(counted.inserted, 6);
+  EXPECT_EQ(rowsOf(written).size(), 6);
+  // The session's own record of the same rows: the difference from an empty table of the same key.
+  ASSERT_TRUE(db.sqlExecute(s("ATTACH DATABASE ':memory:' AS empty")));
+  const QString create = db.select(s("SELECT sql FROM main.sqlite_master WHERE name = 'EventTable'")).rows.text(0, 0);
+  ASSERT_TRUE(db.sqlExecute(QString(create).replace(s("CREATE TABLE EventTable"), s("CREATE TABLE empty.EventTable"))));
+  ChangeSession recorded(db);
+  ASSERT_TRUE(recorded.diff(s("empty"), s("EventTable"))) << recorded.errorMessage().toStdString();
+  EXPECT_EQ(rowsOf(written), rowsOf(recorded.changeset()));
+  // Applied to the emptied table, they put back every row exactly.
+  const QString before = rows(s("EventTable"));
+  ASSERT_TRUE(db.sqlExecute(s("DELETE FROM main.EventTable")));
+  ASSERT_TRUE(Changesets::apply(db, changesetSource(written)).applied);
+  EXPECT_EQ(rows(s("EventTable")), before);
+  // A table without a key cannot be written so.
+  ASSERT_TRUE(db.sqlExecute(s("CREATE TABLE Loose (a)")));
+  EXPECT_FALSE(Changesets::writeTableAsInserts(db, s("Loose"), [](const char*, int) { return true; }));
+}

@@ -187,7 +187,7 @@ TEST_F(HistoryEngine, ARestoreIsAnEntryAndUndoingItGivesTheTreeBack) {
   ASSERT_TRUE(restore.replaceWith(copy)) << restore.error().toStdString();
   EXPECT_EQ(treeRows(tree), treeRows(copy));
   EXPECT_EQ(history->entries().front().countsText(), s("EventTable: 67 added, 0 changed, 0 deleted; PersonTable: 0 "
-                                                        "added, 1 changed, 0 deleted"));
+                                                       "added, 1 changed, 0 deleted"));
   ASSERT_EQ(undo().result, Undo::Result::Done);
   EXPECT_EQ(treeRows(tree), beforeRestore);
 }
@@ -202,7 +202,11 @@ TEST_F(HistoryEngine, OnlyTheNewestEntriesAreKeptAndTheHistorySaysHowFarBackUndo
   EXPECT_EQ(history->oldestKeptAfterDropping()->number, 3);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(undo().result, Undo::Result::Done);
   EXPECT_EQ(sql(s("SELECT Note FROM PersonTable WHERE PersonID = 2")), s("note 2"));  // beyond the history's reach
-  EXPECT_EQ(undo().result, Undo::Result::Nothing);
+  const Undo::Outcome nothing = undo();
+  EXPECT_EQ(nothing.result, Undo::Result::Nothing);
+  EXPECT_TRUE(nothing.message.startsWith(
+      s("There is nothing more to undo: the history keeps only the newest changes and reaches back to entry 3 of ")))
+      << nothing.message.toStdString();
 }
 
 // The store is opened by its own file name, tied to the tree's path and UniqueID.
@@ -217,4 +221,60 @@ TEST_F(HistoryEngine, AnotherTreeAtTheSamePathHasAHistoryOfItsOwn) {
   reopen();
   EXPECT_NE(history->file(), mine);
   EXPECT_TRUE(history->entries().empty());
+}
+
+// What a Tarnwick killed between the history's write and the tree's commit
+// (or just after that commit) left waiting is settled when the tree is next
+// opened: by whether the tree holds the change's first row as the change
+// left it.
+TEST_F(HistoryEngine, WhatAKilledTarnwickLeftWaitingIsSettledByWhatTheTreeHolds) {
+  struct Case {
+    const char* name;
+    bool undoneInTree;  // the tree as after taking the entry back
+    const char* waiting;
+    std::optional<bool> takenBack;  // nullopt: the entry is gone
+  };
+  const std::vector<Case> cases{
+      {"an entry whose change is in the tree", false, "entry", false},
+      {"an entry whose change never reached the tree", true, "entry", std::nullopt},
+      {"an undo that reached the tree", true, "back", true},
+      {"an undo that never reached the tree", false, "back", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit(s("PersonTable"), 1, s("Note"), s(c.name));
+    const qint64 number = history->newestInEffect()->number;
+    if (c.undoneInTree) {
+      ASSERT_EQ(undo().result, Undo::Result::Done);
+    }
+    {
+      RootsMagicDatabase store;
+      ASSERT_TRUE(store.connect(history->file()));
+      // Written by a process that is gone, before it could settle anything.
+      ASSERT_TRUE(
+          store.sqlExecute(s("UPDATE Entry SET Waiting = ?1, Writer = 2147483600, TakenBack = 0 WHERE Number = ?2"),
+                           {s(c.waiting), number}));
+    }
+    reopen();
+    const std::optional<HistoryEntry> found = history->entry(number);
+    ASSERT_EQ(found.has_value(), c.takenBack.has_value());
+    if (found) {
+      EXPECT_EQ(found->takenBack, *c.takenBack);
+    }
+  }
+}
+
+TEST_F(HistoryEngine, AnUndoInATableWhoseIndexIsInAnOrderTarnwickDoesNotKnowIsRefused) {
+  const qint64 name = sql(s("SELECT min(rowid) FROM NameTable")).toLongLong();
+  edit(s("NameTable"), name, s("Given"), s("Edited"));
+  history.reset();
+  db.reset();
+  reindexBackwards(tree, "REINDEX idxSurname");
+  reopen();
+  const TreeRows before = treeRows(tree);
+  const Undo::Outcome refused = undo();
+  EXPECT_EQ(refused.result, Undo::Result::Refused);
+  EXPECT_EQ(refused.message, s("The index idxSurname of NameTable is sorted in an order Tarnwick does not know; "
+                               "changing it could damage the tree."));
+  EXPECT_EQ(treeRows(tree), before);
 }

@@ -2,14 +2,19 @@
 // edit, a deleted record and a Delete All taken back one by one leave the
 // file row for row as it was, Redo makes them again, the history outlives a
 // restart, a row another program changed stops an undo, and a safety copy
-// looked at has no history to act on.
+// looked at has no history to act on, and an open verification report
+// follows.
 
 #include "../windows/main/DataTab.h"
 #include "RealTrees.h"
 #include "TreeRows.h"
+#include "history/HistoryStore.h"
+#include "windows/verify/VerifyWindow.h"
 
 #include <QApplication>
+#include <QAbstractItemModel>
 #include <QDir>
+#include <QListView>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -164,4 +169,45 @@ TEST_F(UndoWindow, AFileReplacedOnDiskSinceItWasOpenedIsNeverWritten) {
     QFile::remove(tree);
     tree = copyRealTree(folder, realTrees()[2]);
   }
+}
+
+TEST_F(UndoWindow, AnOpenVerificationReportFollowsAnUndo) {
+  const QString person = sql(s("SELECT min(OwnerID) FROM EventTable WHERE OwnerType = 0"));
+  choose(s("PersonTable"));
+  selectRow(int(gridColumn(0).indexOf(person)));
+  window->pbDelete->click();
+  window->pbVerify_Pressed();
+  auto* report = window->findChild<VerifyWindow*>();
+  ASSERT_TRUE(report);
+  const auto reportText = [report] {
+    QStringList lines;
+    QAbstractItemModel* model = report->lbVerify->model();
+    for (int row = 0; row < model->rowCount(); ++row) lines << model->index(row, 0).data().toString();
+    return lines.join(QLatin1Char('\n'));
+  };
+  const QString broken = s("points to invalid PersonId ") + person;
+  EXPECT_TRUE(reportText().contains(broken)) << reportText().toStdString();
+  press("EditUndo");
+  EXPECT_FALSE(reportText().contains(broken)) << reportText().toStdString();
+  report->close();
+}
+
+// A history that cannot be written: the user is asked before the tree is
+// changed without it; No leaves the tree alone.
+TEST_F(UndoWindow, AChangeThatCannotBeRecordedIsMadeOnlyWhenTheUserSaysSo) {
+  QFile blocker(HistoryStore::defaultFolder());  // a file where the folder should be
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const TreeRows original = treeRows(tree);
+  dialogs->answerNo();
+  editFirstRow("PersonTable", "Note", "Not without a history");
+  ASSERT_EQ(dialogs->messages.size(), 1);
+  EXPECT_TRUE(dialogs->messages[0].startsWith(
+      s("Tarnwick cannot record this change in the tree's history, so it could not be undone.\n")));
+  EXPECT_TRUE(dialogs->messages[0].endsWith(s("\n\nChange the tree all the same?")));
+  EXPECT_EQ(treeRows(tree), original);
+  dialogs->answerYes();
+  window->pbAccept->click();
+  EXPECT_NE(treeRows(tree), original);
+  EXPECT_EQ(dialogs->unexpected, 0);
 }

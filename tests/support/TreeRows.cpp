@@ -18,9 +18,9 @@ TreeRows treeRows(const QString& treePath) {
     for (const QStringList& column : columns.rows.rows)
       quoted << QStringLiteral("quote(%1)").arg(DatabaseMethods::quoteIdentifier(column[0]));
     if (quoted.isEmpty()) continue;
-    const QueryResult all = db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                          .arg(quoted.join(QStringLiteral(" || '|' || ")),
-                                               DatabaseMethods::quoteIdentifier(table[0])));
+    const QueryResult all =
+        db.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                      .arg(quoted.join(QStringLiteral(" || '|' || ")), DatabaseMethods::quoteIdentifier(table[0])));
     EXPECT_TRUE(all.ok) << all.error.toStdString();
     QStringList& lines = rows[table[0]];
     for (const QStringList& row : all.rows.rows) lines << row[0];
