@@ -111,9 +111,9 @@ Outcome apply(const ChangeTarget& target, const std::vector<HistoryEntry>& entri
   for (const HistoryEntry& entry : entries) {
     // Taking back runs the stored changeset against its direction.
     const bool forward = back == entry.storedBackward;
-    const Changesets::ApplyOutcome applied =
-        Changesets::apply(target.db, history.changeset(entry.number),
-                          forward ? Changesets::Direction::Forward : Changesets::Direction::Backward);
+    const Changesets::ApplyOutcome applied = Changesets::apply(
+        target.db, [&history, &entry] { return history.changeset(entry.number); },
+        forward ? Changesets::Direction::Forward : Changesets::Direction::Backward);
     if (applied.applied) continue;
     change.rollback();
     if (applied.conflict) return refused(Result::RowChanged, conflictText(*applied.conflict, entry, history, back));
