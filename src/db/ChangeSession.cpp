@@ -553,14 +553,15 @@ ApplyOutcome apply(RootsMagicDatabase& db, const QByteArray& changeset, Directio
       db, [&changeset] { return changesetSource(changeset); }, direction);
 }
 
-ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetOpener& open, Direction direction) {
+ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetOpener& open, Direction direction, Holds holds) {
   ApplyOutcome outcome;
   sqlite3* handle = ChangeSessionAccess::handle(db);
   if (!handle) {
     outcome.error = QStringLiteral("No database is open.");
     return outcome;
   }
-  if (std::optional<Conflict> changed = firstRowNotExactly(handle, open(), direction)) {
+  if (std::optional<Conflict> changed =
+          holds == Holds::InsertsOnly ? std::nullopt : firstRowNotExactly(handle, open(), direction)) {
     outcome.conflict = changed;
     return outcome;
   }

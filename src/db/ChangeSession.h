@@ -146,6 +146,11 @@ struct ApplyOutcome {
 // changeset has, is passed over by apply without a word: ask this first.
 // Empty when db's main table fits; otherwise why not.
 QString shapeProblem(RootsMagicDatabase& db, const TableCount& table);
-ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetOpener& open, Direction direction = Direction::Forward);
+// holds: which rows the changeset holds in the direction applied, when the
+// caller knows; a changeset of inserts alone (taking back a Delete All) has
+// no row to compare and is read once.
+enum class Holds { AnyRows, InsertsOnly };
+ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetOpener& open, Direction direction = Direction::Forward,
+                   Holds holds = Holds::AnyRows);
 ApplyOutcome apply(RootsMagicDatabase& db, const QByteArray& changeset, Direction direction = Direction::Forward);
 }  // namespace Changesets
