@@ -212,3 +212,18 @@ TEST_F(HistoryWindowTest, ASafetyCopyLookedAtHasNoHistoryToShow) {
   menuItem("EditHistory")->trigger();
   EXPECT_FALSE(window->findChild<HistoryWindow*>());
 }
+
+TEST_F(HistoryWindowTest, SaysHowFarBackUndoReachesWhenTheHistoryDroppedItsOldestEntries) {
+  application.historyLimits.entries = 2;
+  open(tree);
+  window->tpField->setCurrentIndex(1);
+  for (int row = 0; row < 3; ++row) editRow("PersonTable", row, "Note", "kept within the limits");
+  HistoryWindow* history = openHistory();
+  ASSERT_TRUE(history);
+  EXPECT_EQ(column(history->lbEntries, 0), (QStringList{s("3"), s("2")}));
+  EXPECT_TRUE(history->stReach->isVisible());
+  EXPECT_TRUE(history->stReach->text().startsWith(
+      s("The history keeps only the newest changes: Undo reaches back to entry 2 of ")))
+      << history->stReach->text().toStdString();
+  history->close();
+}
