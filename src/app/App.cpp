@@ -118,12 +118,16 @@ void App::openHistory() {
   RootsMagicDatabase& db = *rsqlDB;
   if (!db.isConnected() || db.isReadOnly() || safetyCopies.holds(db.databaseFile())) return;
   treeHistory = std::make_unique<HistoryStore>(HistoryStore::defaultFolder(), db, historyLimits);
+  treeHistory->setChangedCallback([this] { Q_EMIT historyChanged(); });
   historyOpening = db.openingNumber();
+  Q_EMIT historyChanged();
 }
 
 void App::closeHistory() {
+  const bool had = treeHistory != nullptr;
   treeHistory.reset();
   historyOpening = 0;
+  if (had) Q_EMIT historyChanged();
 }
 
 HistoryStore* App::history() const {

@@ -90,6 +90,11 @@ public:
   MenuBar1* menuBar() const { return menuBarObject.data(); }
   void setToolsItemsEnabled(bool enabled);
 
+Q_SIGNALS:
+  // The history changed: an entry filed, taken back or made again, or
+  // another tree's history (or none) in its place.
+  void historyChanged();
+
 private:
   std::unique_ptr<Dialogs> dialogImpl;
   std::unique_ptr<HistoryStore> treeHistory;

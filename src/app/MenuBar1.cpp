@@ -97,6 +97,10 @@ void MenuBar1::buildEditMenu() {
   QAction* redo = addNamedItem(edit, QStringLiteral("EditRedo"), QStringLiteral("&Redo"));
   redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   connect(redo, &QAction::triggered, this, &MenuBar1::EditRedo_Action);
+  // The open tree's history; enabled while there is one (the windows layer connects it).
+  QAction* history = addNamedItem(edit, QStringLiteral("EditHistory"), QStringLiteral("&History\u2026"));
+  history->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+  history->setEnabled(false);
   addNamedSeparator(edit, QStringLiteral("UntitledMenu1"));
   connect(addNamedItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence::Cut), &QAction::triggered,
           this, &MenuBar1::EditCut_Action);

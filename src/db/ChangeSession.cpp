@@ -1,24 +1,12 @@
 #include "db/ChangeSession.h"
 
+#include "db/ChangesetWriting.h"
 #include "db/DatabaseMethods.h"
 #include "db/RootsMagicDatabase.h"
 
 #include <QHash>
-
-// The session extension's declarations are compiled in only on request.
-#ifndef SQLITE_ENABLE_SESSION
-#define SQLITE_ENABLE_SESSION 1
-#endif
-#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
-#define SQLITE_ENABLE_PREUPDATE_HOOK 1
-#endif
-#include <sqlite3.h>
-
 #include <cstring>
-
-struct ChangeSessionAccess {
-  static sqlite3* handle(RootsMagicDatabase& db) { return db.db; }
-};
+#include <map>
 
 namespace {
 QString messageOf(sqlite3* db, int rc) {
@@ -301,74 +289,6 @@ QByteArray invert(const QByteArray& changeset, QString* error) {
   return inverted;
 }
 
-namespace {
-// Pieces of about the size SQLite streams a changeset in.
-constexpr qsizetype kPieceBytes = 64 * 1024;
-
-// The bytes of a changeset being written, handed on in pieces.
-class ChangesetWriter {
-public:
-  explicit ChangesetWriter(const ChangesetSink& target) : sink(target) { bytes.resize(kPieceBytes + 1024); }
-
-  void byte(char value) {
-    room(1);
-    bytes[used++] = value;
-  }
-  void raw(const void* data, qsizetype size) {
-    room(size);
-    std::memcpy(bytes.data() + used, data, size_t(size));
-    used += size;
-  }
-  // SQLite's variable-length integer, as the changeset format writes lengths.
-  void varint(quint64 value) {
-    char out[9];
-    int n = 0;
-    if (value > 0x00ffffffffffffffULL) {
-      out[8] = char(value & 0xff);
-      value >>= 8;
-      for (int i = 7; i >= 0; --i) {
-        out[i] = char((value & 0x7f) | 0x80);
-        value >>= 7;
-      }
-      raw(out, 9);
-      return;
-    }
-    char reversed[9];
-    do {
-      reversed[n++] = char((value & 0x7f) | 0x80);
-      value >>= 7;
-    } while (value != 0);
-    reversed[0] &= 0x7f;
-    for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
-    raw(out, n);
-  }
-  void bigEndian(quint64 value) {
-    room(8);
-    for (int i = 7; i >= 0; --i) {
-      bytes[used + i] = char(value & 0xff);
-      value >>= 8;
-    }
-    used += 8;
-  }
-  // Hands on what is written once a piece is full; false when the sink refused.
-  bool pieceDone() { return used < kPieceBytes || handOn(); }
-  bool handOn() {
-    if (used == 0) return true;
-    const bool ok = sink(bytes.constData(), int(used));
-    used = 0;
-    return ok;
-  }
-
-private:
-  void room(qsizetype size) {
-    if (used + size > bytes.size()) bytes.resize(std::max(bytes.size() * 2, used + size));
-  }
-  const ChangesetSink& sink;
-  QByteArray bytes;
-  qsizetype used = 0;
-};
-}  // namespace
-
 bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const ChangesetSink& sink, TableCount* count,
                          QString* error) {
   const QueryResult info =
@@ -402,32 +322,10 @@ bool writeTableAsInserts(RootsMagicDatabase& db, const QString& table, const Cha
   bool ok = true;
   int rc = SQLITE_OK;
   while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
-    if (counted.inserted == 0) {
-      out.byte('T');
-      out.varint(quint64(columns));
-      out.raw(key.constData(), key.size());
-      out.raw(name.constData(), name.size() + 1);  // with its terminating zero
-    }
+    if (counted.inserted == 0) out.table(key, name);
     out.byte(char(SQLITE_INSERT));
     out.byte('\0');  // not indirect
-    for (int i = 0; i < columns; ++i) {
-      const int type = sqlite3_column_type(rows, i);
-      out.byte(char(type));
-      if (type == SQLITE_INTEGER) {
-        out.bigEndian(quint64(sqlite3_column_int64(rows, i)));
-      } else if (type == SQLITE_FLOAT) {
-        const double real = sqlite3_column_double(rows, i);
-        quint64 bits = 0;
-        std::memcpy(&bits, &real, 8);
-        out.bigEndian(bits);
-      } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-        const void* bytes =
-            type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(rows, i)) : sqlite3_column_blob(rows, i);
-        const int size = sqlite3_column_bytes(rows, i);
-        out.varint(quint64(size));
-        if (size > 0) out.raw(bytes, size);
-      }
-    }
+    for (int i = 0; i < columns; ++i) out.value(rows, i);
     ++counted.inserted;
     ok = out.pieceDone();
   }
@@ -536,15 +434,139 @@ private:
 };
 }  // namespace
 
-ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetSource& source, Direction direction) {
+namespace {
+// The value exactly as the changeset holds it: the same type and the same bytes.
+bool sameExactly(sqlite3_value* expected, sqlite3_stmt* row, int column) {
+  const int type = sqlite3_value_type(expected);
+  if (type != sqlite3_column_type(row, column)) return false;
+  switch (type) {
+    case SQLITE_NULL:
+      return true;
+    case SQLITE_INTEGER:
+      return sqlite3_value_int64(expected) == sqlite3_column_int64(row, column);
+    case SQLITE_FLOAT: {
+      const double x = sqlite3_value_double(expected), y = sqlite3_column_double(row, column);
+      return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: {
+      const void* a =
+          type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(expected)) : sqlite3_value_blob(expected);
+      const void* b = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, column))
+                                          : sqlite3_column_blob(row, column);
+      const int size = sqlite3_value_bytes(expected);
+      return size == sqlite3_column_bytes(row, column) && (size == 0 || std::memcmp(a, b, size_t(size)) == 0);
+    }
+  }
+}
+
+// Reads a row of one table by its key, the statement kept for the next row.
+class RowByKey {
+public:
+  RowByKey(sqlite3* db, const QString& table, const std::vector<bool>& key) {
+    sqlite3_stmt* info = nullptr;
+    QStringList names;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1, 'main') ORDER BY cid", -1, &info, nullptr) ==
+        SQLITE_OK) {
+      const QByteArray name = table.toUtf8();
+      sqlite3_bind_text(info, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+      while (sqlite3_step(info) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+    }
+    sqlite3_finalize(info);
+    if (size_t(names.size()) != key.size()) return;  // apply itself reports the table's shape
+    QStringList conditions;
+    for (size_t i = 0; i < key.size(); ++i)
+      if (key[i])
+        conditions << QStringLiteral("%1 = ?%2").arg(DatabaseMethods::quoteIdentifier(names[int(i)])).arg(i + 1);
+    const QByteArray sql = QStringLiteral("SELECT * FROM main.%1 WHERE %2")
+                               .arg(DatabaseMethods::quoteIdentifier(table), conditions.join(QStringLiteral(" AND ")))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(statement);
+      statement = nullptr;
+    }
+  }
+  ~RowByKey() { sqlite3_finalize(statement); }
+  RowByKey(const RowByKey&) = delete;
+  RowByKey& operator=(const RowByKey&) = delete;
+
+  // The row with the key of the changeset's row, or null when there is none.
+  sqlite3_stmt* find(sqlite3_changeset_iter* iter, const std::vector<bool>& key) {
+    if (!statement) return nullptr;
+    sqlite3_reset(statement);
+    for (size_t i = 0; i < key.size(); ++i) {
+      if (!key[i]) continue;
+      sqlite3_value* value = nullptr;
+      if (sqlite3changeset_old(iter, int(i), &value) != SQLITE_OK || !value) return nullptr;
+      sqlite3_bind_value(statement, int(i) + 1, value);
+    }
+    return sqlite3_step(statement) == SQLITE_ROW ? statement : nullptr;
+  }
+
+private:
+  sqlite3_stmt* statement = nullptr;
+};
+
+// The first row the changeset changes or deletes that the table no longer
+// holds exactly as the changeset found it. SQLite's own check compares
+// under each column's collation, which calls a name changed only in letter
+// case (RMNOCASE) the same; this one compares every byte. A row that is gone
+// is left to the apply, which reports it.
+std::optional<Conflict> firstRowNotExactly(sqlite3* db, const ChangesetSource& source, Direction direction) {
+  Iterator rows(source, direction);
+  std::map<QString, std::unique_ptr<RowByKey>> lookups;
+  std::optional<Conflict> found;
+  while (!found && rows.next()) {
+    const char* name = nullptr;
+    int columns = 0, op = 0, indirect = 0;
+    sqlite3changeset_op(rows.get(), &name, &columns, &op, &indirect);
+    if (op == SQLITE_INSERT) continue;
+    unsigned char* flags = nullptr;
+    sqlite3changeset_pk(rows.get(), &flags, &columns);
+    std::vector<bool> key(static_cast<size_t>(columns));
+    for (int i = 0; i < columns; ++i) key[size_t(i)] = flags && flags[i];
+    const QString table = QString::fromUtf8(name);
+    std::unique_ptr<RowByKey>& lookup = lookups[table];
+    if (!lookup) lookup = std::make_unique<RowByKey>(db, table, key);
+    sqlite3_stmt* row = lookup->find(rows.get(), key);
+    if (!row) continue;
+    for (int i = 0; i < columns && !found; ++i) {
+      sqlite3_value* expected = nullptr;
+      if (sqlite3changeset_old(rows.get(), i, &expected) != SQLITE_OK || !expected) continue;
+      if (sameExactly(expected, row, i)) continue;
+      Conflict conflict;
+      conflict.kind = Conflict::Kind::Changed;
+      conflict.row = rowAt(rows.get(), nullptr);
+      conflict.current.resize(size_t(columns));
+      for (int c = 0; c < columns; ++c) conflict.current[size_t(c)] = valueOf(sqlite3_column_value(row, c));
+      found = conflict;
+    }
+  }
+  QString ignored;
+  rows.finish(&ignored);
+  return found;
+}
+}  // namespace
+
+ApplyOutcome apply(RootsMagicDatabase& db, const QByteArray& changeset, Direction direction) {
+  return apply(
+      db, [&changeset] { return changesetSource(changeset); }, direction);
+}
+
+ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetOpener& open, Direction direction, Holds holds) {
   ApplyOutcome outcome;
   sqlite3* handle = ChangeSessionAccess::handle(db);
   if (!handle) {
     outcome.error = QStringLiteral("No database is open.");
     return outcome;
   }
+  if (std::optional<Conflict> changed =
+          holds == Holds::InsertsOnly ? std::nullopt : firstRowNotExactly(handle, open(), direction)) {
+    outcome.conflict = changed;
+    return outcome;
+  }
   Applying applying;
-  ChangesetSource input = source;
+  ChangesetSource input = open();
   int rc = SQLITE_OK;
   {
     const TriggersOff quiet(handle);

@@ -31,6 +31,8 @@ using ChangesetSink = std::function<bool(const char* bytes, int size)>;
 using ChangesetSource = std::function<int(char* buffer, int size)>;
 // A source that reads a changeset held whole in memory (which must outlive it).
 ChangesetSource changesetSource(const QByteArray& changeset);
+// Gives a new source of the same changeset, from its start, each time it is called.
+using ChangesetOpener = std::function<ChangesetSource()>;
 
 class ChangeSession {
 public:
@@ -136,10 +138,19 @@ struct ApplyOutcome {
 
 // Applies the changeset to db's main database in one savepoint, the
 // triggers of its tables off (the changeset holds what they wrote). The
-// first row not as expected ends it: nothing is applied.
+// first row not as expected ends it: nothing is applied. Rows are compared
+// exactly, every byte (SQLite compares them under the columns' collations,
+// where RMNOCASE calls a name changed only in letter case the same): the
+// changeset is read twice, once to compare and once to apply.
 // A table missing from db, or without the columns and primary key the
 // changeset has, is passed over by apply without a word: ask this first.
 // Empty when db's main table fits; otherwise why not.
 QString shapeProblem(RootsMagicDatabase& db, const TableCount& table);
-ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetSource& source, Direction direction = Direction::Forward);
+// holds: which rows the changeset holds in the direction applied, when the
+// caller knows; a changeset of inserts alone (taking back a Delete All) has
+// no row to compare and is read once.
+enum class Holds { AnyRows, InsertsOnly };
+ApplyOutcome apply(RootsMagicDatabase& db, const ChangesetOpener& open, Direction direction = Direction::Forward,
+                   Holds holds = Holds::AnyRows);
+ApplyOutcome apply(RootsMagicDatabase& db, const QByteArray& changeset, Direction direction = Direction::Forward);
 }  // namespace Changesets

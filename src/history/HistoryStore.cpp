@@ -389,6 +389,7 @@ void HistoryStore::settle(qint64 number) {
   if (!store) return;
   run(QStringLiteral("UPDATE Entry SET Waiting = NULL, Writer = NULL WHERE Number = ?1"), {number});
   prune();
+  if (changed) changed();
 }
 
 void HistoryStore::forget(qint64 number) {
@@ -432,6 +433,7 @@ void HistoryStore::settleTakingBack(const std::vector<qint64>& numbers, bool bac
           {number});
   }
   settling.commit();
+  if (changed) changed();
 }
 
 void HistoryStore::forgetTakingBack(const std::vector<qint64>& numbers) {

@@ -22,6 +22,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -89,6 +90,9 @@ public:
   // can be filed; empty when it can, otherwise why not.
   QString readyProblem() { return ensureOpen() ? QString() : trouble; }
   void setLimits(Limits limits) { limit = limits; }
+  // Called after each change of the tree has settled its entry: a new entry
+  // filed, entries taken back or made again (a window listing them follows).
+  void setChangedCallback(std::function<void()> callback) { changed = std::move(callback); }
 
   // ---- Reading -----------------------------------------------------------
   // Every entry, newest first.
@@ -177,4 +181,5 @@ private:
   Limits limit;
   std::unique_ptr<RootsMagicDatabase> store;
   QString trouble;
+  std::function<void()> changed;
 };

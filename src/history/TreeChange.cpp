@@ -2,6 +2,7 @@
 
 #include "db/ChangeSession.h"
 #include "db/DatabaseMethods.h"
+#include "db/ExactDifference.h"
 #include "history/HistoryStore.h"
 #include "userdata/SafetyCopies.h"
 
@@ -219,21 +220,22 @@ bool TreeChange::replaceWith(const QString& copyPath) {
       entry->notUndoable =
           QStringLiteral("The safety copy's tables are not the tree's, so the rows it changed could not be recorded.");
     } else if (entry->writing) {
-      // The changes that turn the tree into the copy.
-      ChangeSession rows(db, kCopySchema);
+      // The changes that turn the tree into the copy, every value compared
+      // exactly: a name that differs only in letter case is a changed row.
       const QueryResult tables = db.select(
           QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
                          "ESCAPE '\\' ORDER BY rowid"));
+      QStringList all;
+      for (const QStringList& table : tables.rows.rows) all << table[0];
+      QStringList passedOver;
+      if (!tables.ok)
+        why = tables.error;
+      else if (!Changesets::writeDifference(db, kCopySchema, all, entry->writing->sink(), &passedOver, &why) &&
+               why.isEmpty())
+        why = entry->writing->error();
       QStringList loose;
-      bool recorded = tables.ok;
-      for (const QStringList& table : tables.rows.rows) {
-        if (hasPrimaryKey(db, table[0]))
-          recorded = recorded && rows.diff(QStringLiteral("main"), table[0]);
-        else if (!sameRows(db, table[0], kCopySchema))
-          loose << table[0];
-      }
-      recorded = recorded && rows.writeChangeset(entry->writing->sink());
-      if (!recorded) why = tables.ok ? rows.errorMessage() : tables.error;
+      for (const QString& table : passedOver)
+        if (!sameRows(db, table, kCopySchema)) loose << table;
       if (!loose.isEmpty())
         entry->notUndoable = QStringLiteral("The table %1 has no primary key, so its rows could not be recorded.")
                                  .arg(loose.join(QStringLiteral(", ")));

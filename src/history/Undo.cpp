@@ -111,9 +111,14 @@ Outcome apply(const ChangeTarget& target, const std::vector<HistoryEntry>& entri
   for (const HistoryEntry& entry : entries) {
     // Taking back runs the stored changeset against its direction.
     const bool forward = back == entry.storedBackward;
-    const Changesets::ApplyOutcome applied =
-        Changesets::apply(target.db, history.changeset(entry.number),
-                          forward ? Changesets::Direction::Forward : Changesets::Direction::Backward);
+    // Taking a change back deletes what it inserted; making it again deletes what it deleted.
+    qint64 comparedRows = 0;
+    for (const HistoryTable& table : entry.tables)
+      comparedRows += table.changed + (back ? table.inserted : table.deleted);
+    const Changesets::ApplyOutcome applied = Changesets::apply(
+        target.db, [&history, &entry] { return history.changeset(entry.number); },
+        forward ? Changesets::Direction::Forward : Changesets::Direction::Backward,
+        comparedRows == 0 ? Changesets::Holds::InsertsOnly : Changesets::Holds::AnyRows);
     if (applied.applied) continue;
     change.rollback();
     if (applied.conflict) return refused(Result::RowChanged, conflictText(*applied.conflict, entry, history, back));

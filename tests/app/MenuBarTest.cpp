@@ -44,6 +44,7 @@ TEST(MenuBar1, HasEveryMenuAndItemInOrderWithCaptionsAndShortcuts) {
        "&Edit",
        {{"EditUndo", "&Undo", QKeySequence::Undo},
         {"EditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {"EditHistory", "&History\u2026", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
         {"UntitledMenu1", "-", {}},
         {"EditCut", "Cu&t", QKeySequence::Cut},
         {"EditCopy", "&Copy", QKeySequence::Copy},

@@ -75,14 +75,13 @@ TEST_F(ChangeSessionTest, AnInsertAChangeAndADeleteAreUndoneExactly) {
   EXPECT_EQ(std::make_tuple((*counted)[1].inserted, (*counted)[1].updated, (*counted)[1].deleted),
             std::make_tuple(1, 0, 0));
 
-  const Changesets::ApplyOutcome undone =
-      Changesets::apply(db, changesetSource(changeset), Changesets::Direction::Backward);
+  const Changesets::ApplyOutcome undone = Changesets::apply(db, changeset, Changesets::Direction::Backward);
   ASSERT_TRUE(undone.applied) << undone.error.toStdString();
   EXPECT_EQ(rows(s("EventTable")), events);  // the blob and the REAL back with their types
   EXPECT_EQ(rows(s("PersonTable")), people);
 
   // And made again, from the same bytes.
-  ASSERT_TRUE(Changesets::apply(db, changesetSource(changeset)).applied);
+  ASSERT_TRUE(Changesets::apply(db, changeset).applied);
   EXPECT_EQ(rows(s("EventTable")).count(s("baptised")), 1);
 }
 
@@ -150,8 +149,7 @@ TEST_F(ChangeSessionTest, AnApplyMeetingARowChangedSinceChangesNothing) {
   });
   ASSERT_TRUE(otherProgram(path, s("UPDATE EventTable SET Details = 'theirs' WHERE EventID = 3")));
   const QString before = rows(s("EventTable"));
-  const Changesets::ApplyOutcome undone =
-      Changesets::apply(db, changesetSource(changeset), Changesets::Direction::Backward);
+  const Changesets::ApplyOutcome undone = Changesets::apply(db, changeset, Changesets::Direction::Backward);
   EXPECT_FALSE(undone.applied);
   ASSERT_TRUE(undone.conflict);
   EXPECT_EQ(undone.conflict->kind, Changesets::Conflict::Kind::Changed);
@@ -175,14 +173,13 @@ TEST_F(ChangeSessionTest, TheConflictSaysWhatWasNotAsExpected) {
     SCOPED_TRACE(c.meanwhile);
     ASSERT_TRUE(db.sqlExecute(s("BEGIN")));
     ASSERT_TRUE(db.sqlExecute(s(c.meanwhile)));
-    const Changesets::ApplyOutcome undone =
-        Changesets::apply(db, changesetSource(changeset), Changesets::Direction::Backward);
+    const Changesets::ApplyOutcome undone = Changesets::apply(db, changeset, Changesets::Direction::Backward);
     db.rollback();
     ASSERT_TRUE(undone.conflict);
     EXPECT_EQ(undone.conflict->kind, c.kind);
   }
   // Made again while the row is still there.
-  const Changesets::ApplyOutcome again = Changesets::apply(db, changesetSource(changeset));
+  const Changesets::ApplyOutcome again = Changesets::apply(db, changeset);
   ASSERT_TRUE(again.conflict);
   EXPECT_EQ(again.conflict->kind, Changesets::Conflict::Kind::Exists);
 }
@@ -195,8 +192,7 @@ TEST_F(ChangeSessionTest, TriggersDoNotRunAgainWhenAChangesetIsApplied) {
   const QString events = rows(s("EventTable"));
   const QByteArray changeset =
       record([&] { ASSERT_TRUE(db.sqlExecute(s("UPDATE PersonTable SET Note = 'moved' WHERE PersonID = 1"))); });
-  const Changesets::ApplyOutcome undone =
-      Changesets::apply(db, changesetSource(changeset), Changesets::Direction::Backward);
+  const Changesets::ApplyOutcome undone = Changesets::apply(db, changeset, Changesets::Direction::Backward);
   ASSERT_TRUE(undone.applied) << (undone.conflict ? "conflict" : undone.error.toStdString());
   EXPECT_EQ(rows(s("EventTable")), events);
   // The connection's triggers work again afterwards.
@@ -233,7 +229,7 @@ TEST_F(ChangeSessionTest, TheDifferenceFromACopyTurnsTheTreeIntoTheCopy) {
   EXPECT_EQ(std::make_tuple((*counted)[0].inserted, (*counted)[0].updated, (*counted)[0].deleted),
             std::make_tuple(1, 1, 1));
 
-  ASSERT_TRUE(Changesets::apply(db, changesetSource(changeset)).applied);
+  ASSERT_TRUE(Changesets::apply(db, changeset).applied);
   EXPECT_EQ(db.select(s("SELECT group_concat(EventID || ':' || quote(Details)) FROM main.EventTable")).rows.text(0, 0),
             copied);
 }
@@ -291,7 +287,7 @@ TEST_F(ChangeSessionTest, ATableWrittenAsInsertsHoldsWhatTheSessionWouldHold) {
   // Applied to the emptied table, they put back every row exactly.
   const QString before = rows(s("EventTable"));
   ASSERT_TRUE(db.sqlExecute(s("DELETE FROM main.EventTable")));
-  ASSERT_TRUE(Changesets::apply(db, changesetSource(written)).applied);
+  ASSERT_TRUE(Changesets::apply(db, written).applied);
   EXPECT_EQ(rows(s("EventTable")), before);
   // A table without a key cannot be written so.
   ASSERT_TRUE(db.sqlExecute(s("CREATE TABLE Loose (a)")));

@@ -278,3 +278,66 @@ TEST_F(HistoryEngine, AnUndoInATableWhoseIndexIsInAnOrderTarnwickDoesNotKnowIsRe
                                "changing it could damage the tree."));
   EXPECT_EQ(treeRows(tree), before);
 }
+
+// A copy that differs from the tree only in the letter case of a name (which
+// RMNOCASE calls the same name): the Restore's entry holds that row, so
+// taking the Restore back gives the tree back value for value.
+TEST_F(HistoryEngine, UndoingARestoreGivesBackEveryValueExactlyEvenALetterCase) {
+  const qint64 name = sql(s("SELECT min(NameID) FROM NameTable WHERE Surname COLLATE BINARY <> upper(Surname)")).toLongLong();
+  const QString copy = folder.file(s("copy.rmtree"));
+  ASSERT_TRUE(QFile::copy(tree, copy));
+  QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+  {
+    RootsMagicDatabase other;
+    ASSERT_TRUE(other.connect(copy));
+    ASSERT_TRUE(other.loadModule(rmnocaseModulePath()));
+    ASSERT_TRUE(other.sqlExecute(s("UPDATE NameTable SET Surname = upper(Surname) WHERE NameID = ?1"), {name}));
+  }
+  const TreeRows original = treeRows(tree);
+  ASSERT_GT(name, 0);
+  ASSERT_FALSE(treeRows(copy) == original);
+
+  TreeChange restore(target(), s("Restore of the safety copy of 2026-12-13 06:00:00"), TreeChange::Reach::WholeFile);
+  ASSERT_TRUE(restore.begin());
+  ASSERT_TRUE(restore.replaceWith(copy)) << restore.error().toStdString();
+  EXPECT_TRUE(treeRows(tree) == treeRows(copy));
+  EXPECT_EQ(history->entries().front().countsText(), s("NameTable: 0 added, 1 changed, 0 deleted"));
+  const Undo::Outcome done = undo();
+  ASSERT_EQ(done.result, Undo::Result::Done) << done.message.toStdString();
+  EXPECT_TRUE(treeRows(tree) == original);
+}
+
+// A row whose value another program changed only in letter case since the
+// entry is not the row the entry left: taking the entry back is refused.
+TEST_F(HistoryEngine, AnUndoMeetingARowChangedOnlyInLetterCaseWritesNothing) {
+  struct Case {
+    const char* name;
+    bool added;  // the entry added the row (taking it back deletes it); else it edited it
+  };
+  for (const Case& c : {Case{"an edited name", false}, Case{"an added name", true}}) {
+    SCOPED_TRACE(c.name);
+    qint64 name = sql(s("SELECT min(NameID) FROM NameTable")).toLongLong();
+    if (c.added) {
+      TreeChange change(target(), s("New record in NameTable"));
+      ASSERT_TRUE(change.begin());
+      ASSERT_TRUE(change.insertRecord(s("NameTable"), {{s("Surname"), s("Tudor")}, {s("Given"), s("Mary")}}, &name))
+          << change.error().toStdString();
+      ASSERT_TRUE(change.commit());
+    } else {
+      edit(s("NameTable"), name, s("Given"), s("Edward"));
+    }
+    {
+      RootsMagicDatabase other;
+      ASSERT_TRUE(other.connect(tree));
+      ASSERT_TRUE(other.loadModule(rmnocaseModulePath()));
+      ASSERT_TRUE(other.sqlExecute(s("UPDATE NameTable SET Given = upper(Given) WHERE NameID = ?1"), {name}));
+    }
+    const TreeRows theirs = treeRows(tree);
+    const Undo::Outcome refused = undo();
+    EXPECT_EQ(refused.result, Undo::Result::RowChanged) << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(s("NameTable record %1 was changed since by another program").arg(name)))
+        << refused.message.toStdString();
+    EXPECT_TRUE(treeRows(tree) == theirs);
+    EXPECT_FALSE(history->entries().front().takenBack);
+  }
+}

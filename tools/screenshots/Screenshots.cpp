@@ -2,21 +2,25 @@
 // as main.cpp does, on a fresh preferences folder, and walks through a first
 // run the way a newcomer would (the splash, the main window, Preferences with
 // the module chosen, Open with the sample tree, a table on the Schema and
-// Data tabs, an export, Verify, Census Fix and Notes Cleanup), saving what
-// each window shows as a PNG. The file dialogs are answered with the module's
-// and the sample tree's paths; every message is shown as the program's own
-// message box would show it. Run by scripts/screenshots:
+// Data tabs, an export, Verify, Census Fix, Notes Cleanup and the History of
+// a few changes), saving what each window shows as a PNG. The file dialogs
+// are answered with the module's and the sample tree's paths; every message
+// is shown as the program's own message box would show it. Run by scripts/screenshots:
 //
 //   tarnwick_screenshots OUTPUT_FOLDER SAMPLE_TREE MODULE
 
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "db/GeneralMethods.h"
+#include "history/TreeChange.h"
+#include "history/Undo.h"
+#include "windows/history/HistoryWindow.h"
 #include "windows/main/MainWindow.h"
 #include "windows/shell/MenuHandlers.h"
 #include "windows/shell/PreferencesWindow.h"
 #include "windows/shell/SplashScreen.h"
 #include "windows/shell/StartUp.h"
+#include "windows/shell/ToolWindows.h"
 #include "windows/tools/CensusFixWindow.h"
 #include "windows/tools/NotesCleanupWindow.h"
 
@@ -119,6 +123,28 @@ void checkExportField(MainWindow& window, const QString& field, bool checked) {
   rows.first()->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
+// Changes for the history to show, made as the record editor makes them,
+// and one of them undone.
+void makeChanges(App& app) {
+  const ChangeTarget target(*app.rsqlDB, app.history());
+  const auto change = [&](const QString& words, const std::function<bool(TreeChange&)>& work) {
+    TreeChange made(target, words);
+    if (!made.begin() || !work(made) || !made.commit()) fail(QStringLiteral("%1: %2").arg(words, made.error()));
+  };
+  change(QStringLiteral("Edit of PersonTable record 1"), [](TreeChange& made) {
+    return made.updateRecord(QStringLiteral("PersonTable"), 1,
+                             {{QStringLiteral("Note"), QStringLiteral("Checked against the 1881 census")}});
+  });
+  change(QStringLiteral("Delete of EventTable record 5"),
+         [](TreeChange& made) { return made.deleteRecord(QStringLiteral("EventTable"), 5); });
+  change(QStringLiteral("Edit of NameTable record 3"), [](TreeChange& made) {
+    return made.updateRecord(QStringLiteral("NameTable"), 3, {{QStringLiteral("Given"), QStringLiteral("Wilhelmina")}});
+  });
+  // The deletion taken back alone: the later edit stays.
+  const Undo::Outcome undone = Undo::takeBackEntry(target, 2);
+  if (undone.result != Undo::Result::Done) fail(undone.message);
+}
+
 void walkThrough(App& app, WalkThroughDialogs& dialogs) {
   // 1. The first start: the splash, then the main window without a module.
   auto window = StartUp(app, [] {
@@ -188,6 +214,17 @@ void walkThrough(App& app, WalkThroughDialogs& dialogs) {
     notes.findChild<QLineEdit*>(QStringLiteral("txPostfix"))->setText(QStringLiteral("died"));
     notes.findChild<QPushButton*>(QStringLiteral("pbSearch"))->click();
     save(&notes, QStringLiteral("notes-cleanup.png"));
+  }
+
+  // 7. Edit > History...: three changes of the tree, the newest opened into its rows.
+  makeChanges(app);
+  openHistoryWindow(window.get());
+  settle();
+  if (auto* history = window->findChild<HistoryWindow*>()) {
+    save(history, QStringLiteral("history.png"));
+    history->close();
+  } else {
+    fail(QStringLiteral("no history window"));
   }
   if (!dialogs.messages.isEmpty())
     fail(QStringLiteral("unexpected messages: ") + dialogs.messages.join(QStringLiteral(" | ")));

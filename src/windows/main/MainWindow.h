@@ -162,6 +162,10 @@ public:
   // why not, in a message.
   void undoLastChange();
   void redoLastChange();
+  // What follows an undo or a redo made anywhere (the History window too):
+  // the grid, the counts and the reports read afresh and the status bar
+  // says what was done; a refusal or a failure is said in a message.
+  void showTakenBack(const Undo::Outcome& done);
 
 private:
   // ---- Data tab: grid, editor and deletion --------------------------------
@@ -224,7 +228,6 @@ private:
   bool acceptAdd(const QStringList& texts);
   // Puts the cursor, with the cell's editor open, in the editor's first cell that takes text.
   void startTypingInFirstCell();
-  void showTakenBack(const Undo::Outcome& done);
 
 public:
   // ---- Export and import field lists (ExportFields.cpp) -------------------

@@ -24,6 +24,11 @@ void connectMenuHandlers(MenuBar1& menuBar) {
   onItem(menuBar, QStringLiteral("ToolsCensusFix"), openCensusFixWindow);
   onItem(menuBar, QStringLiteral("ToolsNotesCleanup"), openNotesCleanupWindow);
   onItem(menuBar, QStringLiteral("FileRestoreSafetyCopy"), openRestoreSafetyCopyWindow);
+  onItem(menuBar, QStringLiteral("EditHistory"), openHistoryWindow);
+  // History... works while the open tree has a history (none for a safety copy looked at).
+  QObject::connect(&app(), &App::historyChanged, &menuBar, [&menuBar] {
+    if (QAction* history = menuBar.item(QStringLiteral("EditHistory"))) history->setEnabled(app().history() != nullptr);
+  });
   onItem(menuBar, QStringLiteral("HelpAbout"), [](QWidget*) { app().dialogs().message(aboutText(app())); });
   // Undo and Redo of the tree's history act through the main window, which shows what they changed.
   menuBar.undoCaption = [] { return Undo::undoCaption(app().history()); };

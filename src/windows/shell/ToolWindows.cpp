@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "checks/IntegrityRunner.h"
 #include "windows/batch/BatchImport.h"
+#include "windows/history/HistoryWindow.h"
 #include "windows/main/MainWindow.h"
 #include "windows/restore/RestoreSafetyCopyWindow.h"
 #include "windows/tools/CensusFixWindow.h"
@@ -64,6 +65,24 @@ void openBatchImportWindow(QWidget* parent) {
     window = new BatchImport(listedTables(parent), parent);
     if (MainWindow* main = programMainWindow())
       QObject::connect(window, &BatchImport::tablesChanged, main, &MainWindow::tablesChanged);
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void openHistoryWindow(QWidget*) {
+  // A safety copy looked at, or no tree: there is no history to show.
+  if (!app().history()) return;
+  // Deleted when closed (or with the main window), which resets the pointer.
+  static QPointer<HistoryWindow> window;
+  if (!window) {
+    MainWindow* main = programMainWindow();
+    window = new HistoryWindow(main);
+    if (main) {
+      window->followOutcome = [main](const Undo::Outcome& done) { main->showTakenBack(done); };
+      QObject::connect(window, &HistoryWindow::recordChosen, main, &MainWindow::showRecord);
+    }
   }
   window->show();
   window->raise();

@@ -20,6 +20,10 @@ void openNotesCleanupWindow(QWidget* parent);
 void openVerifyWindow(QWidget* parent);
 // The one batch import window, modeless; brought to the front when already open.
 void openBatchImportWindow(QWidget* parent);
+// The one History window (Edit menu), modeless; brought to the front when
+// already open. Its undos have the main window follow them, and Show in
+// Grid selects the record there.
+void openHistoryWindow(QWidget* parent);
 // Restore Safety Copy (File menu), whose restore has the main window show
 // the tree afresh; the open function shows it modally.
 std::unique_ptr<RestoreSafetyCopyWindow> prepareRestoreSafetyCopyWindow(QWidget* parent);
