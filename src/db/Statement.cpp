@@ -180,6 +180,21 @@ qint64 Statement::int64(int column) const { return stmt ? sqlite3_column_int64(s
 
 int Statement::valueType(int column) const { return stmt ? sqlite3_column_type(stmt, column) : SQLITE_NULL; }
 
+QVariant Statement::value(int column) const {
+  switch (valueType(column)) {
+    case SQLITE_INTEGER:
+      return int64(column);
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, column);
+    case SQLITE_TEXT:
+      return text(column);
+    case SQLITE_BLOB:
+      return bytes(column);
+    default:
+      return {};
+  }
+}
+
 namespace {
 // SQLite's own test of an integer against a real: equal only when the real
 // is that integer exactly.

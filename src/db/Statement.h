@@ -49,6 +49,9 @@ public:
   QByteArray bytes(int column) const;
   qint64 int64(int column) const;
   int valueType(int column) const;  // SQLITE_INTEGER, SQLITE_TEXT, ...
+  // The column as the value that binds back as it is: an integer, a real,
+  // a text, a blob (QByteArray) or NULL (a null QVariant).
+  QVariant value(int column) const;
   // True when the column holds the same value as otherColumn of other's
   // current row, as SQLite's IS compares them with no collation: NULL is
   // NULL, numbers by value (1 is 1.0), text and blobs byte for byte (letter

@@ -23,6 +23,7 @@ void connectMenuHandlers(MenuBar1& menuBar) {
   onItem(menuBar, QStringLiteral("EditPreferences"), openPreferencesWindow);
   onItem(menuBar, QStringLiteral("ToolsCensusFix"), openCensusFixWindow);
   onItem(menuBar, QStringLiteral("ToolsNotesCleanup"), openNotesCleanupWindow);
+  onItem(menuBar, QStringLiteral("ToolsMaintenance"), openMaintenanceWindow);
   onItem(menuBar, QStringLiteral("FileRestoreSafetyCopy"), openRestoreSafetyCopyWindow);
   onItem(menuBar, QStringLiteral("HelpAbout"), [](QWidget*) { app().dialogs().message(aboutText(app())); });
   // Undo and Redo of the tree's history act through the main window, which shows what they changed.
