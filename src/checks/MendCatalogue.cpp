@@ -7,13 +7,13 @@ namespace {
 // given as a place detail, or the other way round, is not gone: that link
 // has more than one possible fix and is left to the user. Codes whose target
 // is not certain (18 a task folder, 20 a group) are never followed.
-#define OWNER_GONE                                                                    \
-  "((OwnerType = 0 AND OwnerID NOT IN (SELECT PersonID FROM PersonTable))"            \
-  " OR (OwnerType = 1 AND OwnerID NOT IN (SELECT FamilyID FROM FamilyTable))"         \
-  " OR (OwnerType = 2 AND OwnerID NOT IN (SELECT EventID FROM EventTable))"           \
-  " OR (OwnerType = 3 AND OwnerID NOT IN (SELECT SourceID FROM SourceTable))"         \
-  " OR (OwnerType = 4 AND OwnerID NOT IN (SELECT CitationID FROM CitationTable))"     \
-  " OR (OwnerType IN (5, 14) AND OwnerID NOT IN (SELECT PlaceID FROM PlaceTable))"    \
+#define OWNER_GONE                                                                 \
+  "((OwnerType = 0 AND OwnerID NOT IN (SELECT PersonID FROM PersonTable))"         \
+  " OR (OwnerType = 1 AND OwnerID NOT IN (SELECT FamilyID FROM FamilyTable))"      \
+  " OR (OwnerType = 2 AND OwnerID NOT IN (SELECT EventID FROM EventTable))"        \
+  " OR (OwnerType = 3 AND OwnerID NOT IN (SELECT SourceID FROM SourceTable))"      \
+  " OR (OwnerType = 4 AND OwnerID NOT IN (SELECT CitationID FROM CitationTable))"  \
+  " OR (OwnerType IN (5, 14) AND OwnerID NOT IN (SELECT PlaceID FROM PlaceTable))" \
   " OR (OwnerType = 7 AND OwnerID NOT IN (SELECT NameID FROM NameTable)))"
 #define TASK_GONE "(OwnerType = 6 AND OwnerID NOT IN (SELECT TaskID FROM TaskTable))"
 #define FAN_GONE "(OwnerType = 19 AND OwnerID NOT IN (SELECT FanID FROM FANTable))"
@@ -22,25 +22,25 @@ namespace {
 // A text with spaces at its start or end. Lengths, not a comparison: the
 // RMNOCASE collation of a name column must not decide what differs.
 #define UNTRIMMED(column) "typeof(" column ") = 'text' AND length(" column ") <> length(trim(" column "))"
-#define TRIM_STEP(table, key, column)                                                                       \
-  MendStep {                                                                                                \
-    VersionGate::Always, table, key, column,                                                                \
-        "SELECT " key " AS Key, " column " AS Before, trim(" column ") AS After FROM " table " WHERE " \
-        UNTRIMMED(column)                                                                                   \
+#define TRIM_STEP(table, key, column)                                                        \
+  MendStep {                                                                                 \
+    VersionGate::Always, table, key, column,                                                 \
+        "SELECT " key " AS Key, " column " AS Before, trim(" column ") AS After FROM " table \
+        " WHERE " UNTRIMMED(column)                                                          \
   }
 // A derived value that follows a trimmed column, where the program has filled
 // it (an empty one it fills at the next change of the row).
-#define FOLLOWER_STEP(table, key, column, source, function)                                                   \
-  MendStep {                                                                                                  \
-    VersionGate::Above6000, table, key, column,                                                               \
-        "SELECT " key " AS Key, " column " AS Before, " function "(trim(" source ")) AS After FROM " table    \
+#define FOLLOWER_STEP(table, key, column, source, function)                                                      \
+  MendStep {                                                                                                     \
+    VersionGate::Above6000, table, key, column,                                                                  \
+        "SELECT " key " AS Key, " column " AS Before, " function "(trim(" source ")) AS After FROM " table       \
         " WHERE " UNTRIMMED(source) " AND " column " <> '' AND " column " IS NOT " function "(trim(" source "))" \
   }
-#define MATCH_STEP(column, source)                                                                       \
-  MendStep {                                                                                             \
-    VersionGate::Above6000, "NameTable", "NameID", column,                                               \
-        "SELECT NameID AS Key, " column " AS Before, rm_mp_of(" source ") AS After FROM NameTable WHERE " \
-        column " <> '' AND " column " IS NOT rm_mp_of(" source ")"                                      \
+#define MATCH_STEP(column, source)                                                                               \
+  MendStep {                                                                                                     \
+    VersionGate::Above6000, "NameTable", "NameID", column,                                                       \
+        "SELECT NameID AS Key, " column " AS Before, rm_mp_of(" source ") AS After FROM NameTable WHERE " column \
+        " <> '' AND " column " IS NOT rm_mp_of(" source ")"                                                      \
   }
 }  // namespace
 

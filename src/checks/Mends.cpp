@@ -16,8 +16,8 @@ QString latin(const char* text) { return QLatin1String(text); }
 
 // What a change is to: its table, column (empty for a removal) and key.
 QString changeIdentity(const MendStep& step, qint64 key) {
-  return latin(step.table).toLower() + QLatin1Char('|') +
-         (step.column ? latin(step.column).toLower() : QString()) + QLatin1Char('|') + QString::number(key);
+  return latin(step.table).toLower() + QLatin1Char('|') + (step.column ? latin(step.column).toLower() : QString()) +
+         QLatin1Char('|') + QString::number(key);
 }
 
 // The statement that makes the changes of one step, one row per execution:
@@ -41,8 +41,9 @@ StepWriter writerFor(TreeChange& change, const MendStep& step) {
   const QString column = quoteIdentifier(latin(step.column));
   const DerivedValues::Assignment stamp = change.changeStamp(latin(step.table), 4);
   writer.stamp = stamp.values;
-  writer.statement = change.db().prepare(QStringLiteral("UPDATE %1 SET %2 = ?1%3 WHERE %4 = ?2 AND %2 COLLATE BINARY IS ?3")
-                                             .arg(table, column, stamp.sql, key));
+  writer.statement =
+      change.db().prepare(QStringLiteral("UPDATE %1 SET %2 = ?1%3 WHERE %4 = ?2 AND %2 COLLATE BINARY IS ?3")
+                              .arg(table, column, stamp.sql, key));
   return writer;
 }
 
@@ -112,7 +113,8 @@ MendPlan plan(RootsMagicDatabase& db, qint64 rmVersion, const std::vector<int>& 
       }
       if (rows.failed()) {
         made.changes.clear();
-        made.error = QStringLiteral("The mends of %1 could not be planned: %2").arg(latin(step.table), rows.errorMessage());
+        made.error =
+            QStringLiteral("The mends of %1 could not be planned: %2").arg(latin(step.table), rows.errorMessage());
         return made;
       }
     }
@@ -172,7 +174,8 @@ QString lineText(const PlannedChange& change) {
   const MendStep& step = stepOf(change);
   const QString record = QStringLiteral("%1 %2 %3: ").arg(latin(step.table), latin(step.keyColumn)).arg(change.key);
   if (!step.column) return record + QStringLiteral("removed");
-  return record + QStringLiteral("%1 %2 -> %3").arg(latin(step.column), valueText(change.before), valueText(change.after));
+  return record +
+         QStringLiteral("%1 %2 -> %3").arg(latin(step.column), valueText(change.before), valueText(change.after));
 }
 
 QString refusal(RootsMagicDatabase& db, const MendPlan& plan) {
@@ -225,10 +228,11 @@ QString apply(TreeChange& change, const MendPlan& plan) {
 
 QStringList rmnocaseIndexes(RootsMagicDatabase& db) {
   QStringList indexes;
-  Statement found = db.prepare(QStringLiteral(
-      "SELECT m.name FROM main.sqlite_master AS m WHERE m.type = 'index' AND m.sql IS NOT NULL"
-      " AND EXISTS (SELECT 1 FROM pragma_index_xinfo(m.name) AS x WHERE x.key = 1 AND x.coll = 'RMNOCASE' COLLATE NOCASE)"
-      " ORDER BY m.rowid"));
+  Statement found = db.prepare(
+      QStringLiteral("SELECT m.name FROM main.sqlite_master AS m WHERE m.type = 'index' AND m.sql IS NOT NULL"
+                     " AND EXISTS (SELECT 1 FROM pragma_index_xinfo(m.name) AS x WHERE x.key = 1 AND x.coll = "
+                     "'RMNOCASE' COLLATE NOCASE)"
+                     " ORDER BY m.rowid"));
   while (found.next()) indexes << found.text(0);
   return indexes;
 }

@@ -14,11 +14,11 @@ HistoryLimits historyLimitsFromPreferences() {
   return limits;
 }
 
-CommandChange::CommandChange(RootsMagicDatabase& tree)
-    : db(tree) {}
+CommandChange::CommandChange(RootsMagicDatabase& tree) : db(tree) {}
 
 ChangeTarget CommandChange::target() {
-  if (!history) history = std::make_unique<HistoryStore>(HistoryStore::defaultFolder(), db, historyLimitsFromPreferences());
+  if (!history)
+    history = std::make_unique<HistoryStore>(HistoryStore::defaultFolder(), db, historyLimitsFromPreferences());
   // A copy of the tree as it is, first, as before every first change in the window.
   const SafetyCopyPolicy copyFirst = [this](const QString& change, bool) {
     const SafetyCopyResult made = copies.makeCopy(db, change);

@@ -11,8 +11,8 @@
 #include <QFileInfo>
 
 namespace {
-const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("check"),
-                            QStringLiteral("history"), QStringLiteral("undo"), QStringLiteral("diff"),
+const QStringList kCommands{QStringLiteral("verify"),  QStringLiteral("export"), QStringLiteral("check"),
+                            QStringLiteral("history"), QStringLiteral("undo"),   QStringLiteral("diff"),
                             QStringLiteral("mend")};
 const QStringList kHelpOrVersion{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
                                  QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};

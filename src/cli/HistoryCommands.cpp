@@ -63,9 +63,8 @@ int runUndoCommand(const CommandRequest& request, CommandOutput& output, QFileDe
       return kStatusFound;
     default:
       if (done.failure == TreeChange::Failure::Declined)
-        return refuse(
-            errors, QStringLiteral("No safety copy of the tree could be made, so nothing was undone: ") +
-                        kept.copyFailure());
+        return refuse(errors, QStringLiteral("No safety copy of the tree could be made, so nothing was undone: ") +
+                                  kept.copyFailure());
       return refuse(errors, done.message);
   }
 }

@@ -209,7 +209,8 @@ TEST_F(CommandLine, WhatCannotStartTheWindowIsAnsweredWithItsReasonAndStatusTwo)
     QString display = QString();
   };
   const std::vector<Case> cases{
-      {{s("verfy"), sample}, "tarnwick: Unknown command verfy. Commands: verify, export, check, history, undo, diff, mend.\n"},
+      {{s("verfy"), sample},
+       "tarnwick: Unknown command verfy. Commands: verify, export, check, history, undo, diff, mend.\n"},
       {{s("verfy")}, "tarnwick: Unknown command verfy. Commands: verify, export, check, history, undo, diff, mend.\n"},
       {{s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},
       {{s("Sample.rmtree"), s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},

@@ -54,7 +54,8 @@ TEST_F(MendCommand, DryRunPrintsThePlanAndAMendMakesItOnceWithACopyAndAnEntryUnd
   EXPECT_EQ(mended.out, plan);
   EXPECT_EQ(QDir(home.file(s("data/Tarnwick/Backups"))).entryList({s("Sample *.rmtree")}, QDir::Files).size(), 1);
   const Ran history = run({s("history"), sample});
-  EXPECT_TRUE(history.out.contains("\tMend: orphan-witnesses (1), person-family-links (1)\t")) << history.out.toStdString();
+  EXPECT_TRUE(history.out.contains("\tMend: orphan-witnesses (1), person-family-links (1)\t"))
+      << history.out.toStdString();
   // The trim was not named: it is still there for a later mend.
   EXPECT_TRUE(run({s("mend"), sample, s("--dry-run")}).out.startsWith("SourceTable SourceID 1: Name \" "));
 

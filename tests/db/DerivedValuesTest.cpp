@@ -213,7 +213,7 @@ TEST(PlaceReverse, PartsBetweenCommasInTheOppositeOrder) {
       {"", ""},
       {"London,England", "England, London"},
       {"  Hull ,Plymouth  ", "Plymouth, Hull"},
-      {"Hull, , Massachusetts", "Massachusetts, , Hull"},  // an empty level keeps its place
+      {"Hull, , Massachusetts", "Massachusetts, , Hull"},        // an empty level keeps its place
       {", Plymouth, Massachusetts", "Massachusetts, Plymouth"},  // an empty first part is left out
       {", Kilkenny, Ireland", "Ireland, Kilkenny"},
       {" , Kilkenny,", ", Kilkenny"},

@@ -23,7 +23,8 @@ TEST(KilledMend, AMendLeavesTheTreeBeforeOrAfter) {
       s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000)"
         " INSERT INTO WitnessTable (WitnessID, EventID, PersonID) SELECT i, 1000000 + i, 0 FROM n;"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000)"
-        " INSERT INTO NameTable (NameID, OwnerID, Surname, Given, IsPrimary) SELECT i, i, ' Ashworth ' || i, 'Ann', 1 FROM n;"));
+        " INSERT INTO NameTable (NameID, OwnerID, Surname, Given, IsPrimary) SELECT i, i, ' Ashworth ' || i, 'Ann', 1 "
+        "FROM n;"));
   KilledAction action(path, s("KilledMendChild.MendsEverything"));
   action.proveAllOrNothing();
 }

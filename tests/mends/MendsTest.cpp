@@ -175,7 +175,8 @@ TEST(Mends, EachKindChangesExactlyTheRowsOfItsFault) {
     TempFolder folder;
     const QString path = folder.file(c.generation <= 7 ? s("tree.rmgc") : s("tree.rmtree"));
     {
-      RootsMagicFixture tree(path, FixtureOptions().withGeneration(c.generation).withVersion(c.generation <= 7 ? 6000 : 10000));
+      RootsMagicFixture tree(
+          path, FixtureOptions().withGeneration(c.generation).withVersion(c.generation <= 7 ? 6000 : 10000));
       tree.exec(s(kPersons) + s(c.seed));
     }
     OpenTree open(path);
@@ -209,9 +210,8 @@ TEST(Mends, ASortDateSetByHandIsANoteThatNoMendTouches) {
   const QString path = folder.file(s("tree.rmtree"));
   {
     RootsMagicFixture tree(path);
-    tree.exec(s(kPersons) +
-              s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Date, SortDate, Details)"
-                " VALUES (1, 1, 0, 1, 'D.+19210113..+00000000..', 5, ' x ')"));
+    tree.exec(s(kPersons) + s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Date, SortDate, Details)"
+                              " VALUES (1, 1, 0, 1, 'D.+19210113..+00000000..', 5, ' x ')"));
   }
   OpenTree open(path);
   EXPECT_EQ(deepLines(open.db), QStringList());
@@ -239,8 +239,8 @@ TEST(Mends, TheRealTreesMendedStaySoundByEveryCheck) {
       notesBefore = deepNoteLines(pristine.db);
       deepBefore = deepLines(pristine.db);
       for (const QString& statement : s(kPlantedInRealTrees).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        ASSERT_TRUE(pristine.db.sqlExecute(statement)) << statement.toStdString()
-                                                       << pristine.db.errorMessage().toStdString();
+        ASSERT_TRUE(pristine.db.sqlExecute(statement))
+            << statement.toStdString() << pristine.db.errorMessage().toStdString();
     }
     OpenTree open(path);
     const MendPlan plan = Mends::plan(open.db, open.db.rmVersion, Mends::allKinds());

@@ -78,8 +78,9 @@ void MaintenanceWindow::pbRebuild_Pressed() {
                                                  "no index is rebuilt."));
     return;
   }
-  const QString question =
-      QStringLiteral("Rebuild the %1 RMNOCASE indexes of this tree in its own order (\"%2\")?").arg(indexes.size()).arg(order);
+  const QString question = QStringLiteral("Rebuild the %1 RMNOCASE indexes of this tree in its own order (\"%2\")?")
+                               .arg(indexes.size())
+                               .arg(order);
   const QString facts = QStringLiteral(
       "Every entry of these indexes is written anew; the records stay as they are. A safety copy is made first.");
   if (!app().dialogs().confirm(question, ConfirmDefault::Cancel, facts)) return;
@@ -95,7 +96,6 @@ void MaintenanceWindow::pbRebuild_Pressed() {
     problem = Mends::rebuildRmnocaseIndexes(change);
   }
   if (offeredReopening(change)) return;
-  app().dialogs().message(problem.isEmpty()
-                              ? QStringLiteral("The %1 RMNOCASE indexes were rebuilt.").arg(indexes.size())
-                              : problem);
+  app().dialogs().message(
+      problem.isEmpty() ? QStringLiteral("The %1 RMNOCASE indexes were rebuilt.").arg(indexes.size()) : problem);
 }

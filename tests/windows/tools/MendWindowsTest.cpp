@@ -63,7 +63,8 @@ struct MendWindows : ::testing::Test {
           " (2, 2, 'Ashworth', 'Mary', 1);"
           "INSERT INTO FamilyTable (FamilyID, FatherID, MotherID) VALUES (1, 1, 0);"
           "INSERT INTO ChildTable (RecID, ChildID, FamilyID) VALUES (1, 2, 1), (2, 2, 1);"
-          "INSERT INTO WitnessTable (WitnessID, EventID, PersonID, Surname) VALUES (7, 98, 0, 'Pike'), (8, 99, 0, 'Hale');"
+          "INSERT INTO WitnessTable (WitnessID, EventID, PersonID, Surname) VALUES (7, 98, 0, 'Pike'), (8, 99, 0, "
+          "'Hale');"
           "INSERT INTO SourceTable (SourceID, Name) VALUES (1, ' Census 1921 ')"));
     t.openTree(10000);
     t.application.openHistory();
@@ -127,14 +128,16 @@ TEST_F(MendWindows, MendOnASelectedFindingMendsItAloneAndCancelChangesNothing) {
 
 TEST_F(MendWindows, MaintenancePreviewsTheTickedChoresAndRebuildsTheIndexesOnTheUsersWord) {
   openTree();
-  t.tree->exec(s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Details) VALUES (1, 1, 0, 1, ' x ')"));
+  t.tree->exec(
+      s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Details) VALUES (1, 1, 0, 1, ' x ')"));
   t.tree->close();
   MaintenanceWindow window;
   for (QCheckBox* chore : window.chores) chore->setChecked(chore->objectName() == s("cbtrim-source-names"));
   Preview seen;
   answerPreview(seen, true);
   window.pbPreview->click();
-  EXPECT_EQ(seen.rows, QStringList{s("trim-source-names | SourceTable SourceID 1 | Name |  Census 1921  | Census 1921")});
+  EXPECT_EQ(seen.rows,
+            QStringList{s("trim-source-names | SourceTable SourceID 1 | Name |  Census 1921  | Census 1921")});
   EXPECT_EQ(t.tree->scalar(s("SELECT Name || '|' || (SELECT Details FROM EventTable) FROM SourceTable")),
             s("Census 1921| x "));
   t.tree->close();
