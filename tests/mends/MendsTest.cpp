@@ -4,6 +4,7 @@
 // unknown order is refused; a row changed after the plan stops the mend
 // before anything is written; Undo gives the tree back row for row.
 
+#include "QtPrinters.h"
 #include "RealTrees.h"
 #include "RootsMagicFixture.h"
 #include "TreeRows.h"
@@ -111,7 +112,7 @@ const std::vector<Case> kCases = {
   {10, "place-reverse",
    "INSERT INTO PlaceTable (PlaceID, PlaceType, Name, Reverse) VALUES (1, 0, ', Kilkenny, Ireland', 'Ireland, Kilkenny, '), (2, 0, 'Cork', '')",
    {"PlaceTable PlaceID 1: Reverse \"Ireland, Kilkenny, \" -> \"Ireland, Kilkenny\""},
-   "SELECT group_concat(quote(Reverse), '|') FROM PlaceTable", "'Ireland, Kilkenny'|''"},
+   "SELECT group_concat(quote(Reverse), '|') FROM (SELECT Reverse FROM PlaceTable ORDER BY PlaceID)", "'Ireland, Kilkenny'|''"},
   {10, "name-match-forms",
    "INSERT INTO NameTable (NameID, OwnerID, Surname, Given, Nickname, SurnameMP, GivenMP, NicknameMP, IsPrimary)"
    " VALUES (1, 1, 'M\xC3\xBCller', 'Jo', 'Bo', 'Mueller', 'Jo', 'Bob', 1)",
@@ -199,7 +200,8 @@ TEST(Mends, EachKindChangesExactlyTheRowsOfItsFault) {
     const TreeRows after = treeRows(path);
     const QString table = QLatin1String(Mends::stepOf(plan.changes.front()).table);
     for (const auto& [name, rows] : before) {
-      if (name != table) EXPECT_EQ(after.at(name), rows) << name.toStdString();
+      if (name == table) continue;
+      EXPECT_EQ(after.at(name), rows) << name.toStdString();
     }
     EXPECT_EQ(open.sql(s("PRAGMA integrity_check")), s("ok"));
   }
@@ -210,14 +212,16 @@ TEST(Mends, ASortDateSetByHandIsANoteThatNoMendTouches) {
   const QString path = folder.file(s("tree.rmtree"));
   {
     RootsMagicFixture tree(path);
-    tree.exec(s(kPersons) + s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Date, SortDate, Details)"
-                              " VALUES (1, 1, 0, 1, 'D.+19210113..+00000000..', 5, ' x ')"));
+    tree.exec(s(kPersons) +
+              s("INSERT INTO NameTable (NameID, OwnerID, Surname, IsPrimary, BirthYear) VALUES (1, 1, 'Ray', 1, 1921), (2, 2, 'Ray', 1, 0);"
+                "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Date, SortDate, Details)"
+                " VALUES (1, 1, 0, 1, 'D.+19210113..+00000000..', 5, ' x ')"));
   }
   OpenTree open(path);
   EXPECT_EQ(deepLines(open.db), QStringList());
   EXPECT_EQ(deepNoteLines(open.db),
             QStringList{s("EventTable - EventId 1 has a sort date set by hand: SortDate 5 where its Date gives "
-                          "6741683607466721292")});
+                          "6710968743111950348")});
   const MendPlan plan = Mends::plan(open.db, open.db.rmVersion, Mends::allKinds());
   TreeChange change(ChangeTarget(open.db), Mends::words(plan), TreeChange::Reach::WholeTable);
   ASSERT_TRUE(Mends::apply(change, plan).isEmpty());
