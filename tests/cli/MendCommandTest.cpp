@@ -31,13 +31,14 @@ TEST_F(MendCommand, ListNamesEveryKindWithItsDescription) {
   const Ran ran = run({s("mend"), s("--list")});
   EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
   const QStringList lines = QString::fromUtf8(ran.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  EXPECT_EQ(lines.size(), 18);
+  EXPECT_EQ(lines.size(), 19);
   EXPECT_TRUE(lines.contains(s("orphan-witnesses\tWitnesses of an event that does not exist are removed.")));
   EXPECT_TRUE(lines.contains(s("trim-source-names\tSpaces at the start or end of source names are removed.")));
 }
 
 TEST_F(MendCommand, DryRunPrintsThePlanAndAMendMakesItOnceWithACopyAndAnEntryUndoTakesBack) {
-  EXPECT_EQ(run({s("mend"), sample}).out, QByteArray("Nothing to mend.\n"));
+  const QString named = s("orphan-witnesses,person-family-links");
+  EXPECT_EQ(run({s("mend"), sample, s("--dry-run"), s("--only"), named}).out, QByteArray("Nothing to mend.\n"));
   plant(s(kFaults));
   const TreeRows faulty = treeRows(sample);
   const QByteArray plan =
@@ -57,7 +58,8 @@ TEST_F(MendCommand, DryRunPrintsThePlanAndAMendMakesItOnceWithACopyAndAnEntryUnd
   EXPECT_TRUE(history.out.contains("\tMend: orphan-witnesses (1), person-family-links (1)\t"))
       << history.out.toStdString();
   // The trim was not named: it is still there for a later mend.
-  EXPECT_TRUE(run({s("mend"), sample, s("--dry-run")}).out.startsWith("SourceTable SourceID 1: Name \" "));
+  EXPECT_TRUE(run({s("mend"), sample, s("--dry-run"), s("--only"), s("trim-source-names")})
+                  .out.startsWith("SourceTable SourceID 1: Name \" "));
 
   const Ran undone = run({s("undo"), sample});
   EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
