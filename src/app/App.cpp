@@ -143,7 +143,7 @@ MenuBar1* App::installMenuBar() {
 void App::setToolsItemsEnabled(bool enabled) {
   if (!menuBarObject) return;
   // Everything here works on the open tree.
-  for (const char* name : {"ToolsCensusFix", "ToolsNotesCleanup", "FileRestoreSafetyCopy"}) {
+  for (const char* name : {"ToolsCensusFix", "ToolsNotesCleanup", "ToolsMaintenance", "FileRestoreSafetyCopy"}) {
     if (QAction* item = menuBarObject->item(QString::fromLatin1(name))) item->setEnabled(enabled);
   }
 }

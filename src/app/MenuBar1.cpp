@@ -144,9 +144,10 @@ void MenuBar1::buildViewMenu() {
 
 void MenuBar1::buildToolsMenu() {
   QMenu* tools = addNamedMenu(this, QStringLiteral("ToolsMenu"), QStringLiteral("Tools"));
-  // Both tools work on an open database; opening one enables them.
+  // The tools work on an open database; opening one enables them.
   addNamedItem(tools, QStringLiteral("ToolsCensusFix"), QStringLiteral("Census Fix"))->setEnabled(false);
   addNamedItem(tools, QStringLiteral("ToolsNotesCleanup"), QStringLiteral("Notes Cleanup"))->setEnabled(false);
+  addNamedItem(tools, QStringLiteral("ToolsMaintenance"), QStringLiteral("Maintenance..."))->setEnabled(false);
 }
 
 void MenuBar1::buildHelpMenu() {

@@ -97,24 +97,28 @@ const std::vector<IntegrityCheck>& deepChecks() {
      " WHERE e.OwnerType IN (0, 1) AND t.OwnerType IN (0, 1) AND e.OwnerType <> t.OwnerType",
      {text("EventTable - EventId "), column("EventID"), text(" is owned by "), column("Owner"), text(" but its Event Type "), column("EventType"), text(" is a fact of "), column("FactOwner")}, {"EventTable", "EventID"}},
     // Values the program derives from another column, in the tables where its
-    // own trees show it keeping them so (db/DerivedValues.cpp): an event's
-    // sort date, a place's Reverse, a name's match forms and years. A media
-    // record's sort date is not compared: the program leaves it "no date"
-    // whatever the media's date. It lets a user give an
-    // event a sort date of their own, so the line says what differs and leaves
-    // the judgement to the user. An empty Reverse or match form is one the
-    // program has not filled yet (it leaves them so in trees it converted from
-    // version 7, and fills them at the next change); a filled one that no
-    // longer follows its source was left behind by a change.
-    // Version 7 derived some sort dates its own way (ranges open at one end),
-    // which later versions derive anew when they convert the tree.
-    {VersionGate::Above6000,
-     "SELECT EventID,SortDate,rm_sortdate_of(Date) AS DateSortDate FROM EventTable WHERE SortDate IS NOT rm_sortdate_of(Date)",
-     {text("EventTable - EventId "), column("EventID"), text(" has SortDate "), column("SortDate"), text(" where its Date gives "), column("DateSortDate")}, {"EventTable", "EventID"}},
+    // own trees show it keeping them so (db/DerivedValues.cpp): a place's
+    // Reverse, a name's match forms and years. An event's sort date is not
+    // among them: the program lets a user give an event a sort date of their
+    // own, so one that differs from its date is a note (deepNotes()), not a
+    // fault. A media record's sort date is not compared either: the program
+    // leaves it "no date" whatever the media's date. An empty Reverse or
+    // match form is one the program has not filled yet (it leaves them so in
+    // trees it converted from version 7, and fills them at the next change);
+    // a filled one that no longer follows its source was left behind by a
+    // change.
     {VersionGate::Always,
      "SELECT e.EventID,e.PlaceID,e.SiteID,d.MasterID FROM EventTable e JOIN PlaceTable d ON d.PlaceID = e.SiteID"
      " WHERE e.SiteID > 0 AND d.PlaceType = 2 AND d.MasterID IS NOT e.PlaceID",
      {text("EventTable - EventId "), column("EventID"), text(" points to Place Details Id "), column("SiteID"), text(" of PlaceId "), column("MasterID"), text(", not of its PlaceId "), column("PlaceID")}, {"EventTable", "EventID"}},
+
+    // An exclusion (a pair of persons the program is told are not duplicates)
+    // names two persons; 0 names none.
+    {VersionGate::Always,
+     "SELECT RecID,CASE WHEN ID1 > 0 AND ID1 NOT IN (SELECT PersonID FROM PersonTable) THEN ID1 ELSE ID2 END AS PersonID"
+     " FROM ExclusionTable WHERE (ID1 > 0 AND ID1 NOT IN (SELECT PersonID FROM PersonTable))"
+     " OR (ID2 > 0 AND ID2 NOT IN (SELECT PersonID FROM PersonTable))",
+     {text("ExclusionTable - RecId "), column("RecID"), text(" points to invalid PersonId "), column("PersonID")}, {"ExclusionTable", "RecID"}},
 
     {VersionGate::Always,
      "SELECT FamilyID,FatherID FROM FamilyTable WHERE FatherID > 0 AND FatherID = MotherID",
@@ -194,6 +198,11 @@ const std::vector<IntegrityCheck>& deepChecks() {
      "SELECT p.PersonID,p.SpouseID FROM PersonTable p JOIN FamilyTable f ON f.FamilyID = p.SpouseID"
      " WHERE p.SpouseID > 0 AND f.FatherID IS NOT p.PersonID AND f.MotherID IS NOT p.PersonID",
      {text("PersonTable - PersonId "), column("PersonID"), text(" points to spouse FamilyId "), column("SpouseID"), text(", in which the person is neither father nor mother")}, {"PersonTable", "PersonID"}},
+    // A UniqueID ends in the check of its other 32 digits (format/UniqueId.h);
+    // one that is not of that form is not compared.
+    {VersionGate::Always,
+     "SELECT PersonID,UniqueID FROM PersonTable WHERE UniqueID IS NOT rm_uniqueid_checked(UniqueID)",
+     {text("PersonTable - PersonId "), column("PersonID"), text(" has UniqueID "), column("UniqueID"), text(" whose check digits do not follow its other digits")}, {"PersonTable", "PersonID"}},
     // "+" keeps SQLite from choosing the index of IsPrimary, which holds
     // nearly every name, over that of OwnerID for each person's search.
     {VersionGate::Always,
@@ -273,6 +282,32 @@ const std::vector<IntegrityCheck>& deepChecks() {
 IntegrityRun runDeepChecks(RootsMagicDatabase& db, const qint64& rmVersion, const NamedReportLineSink& addLine,
                            const ProgressCallback& progress) {
   return runCheckCatalogue(db, deepChecks(), rmVersion, addLine, progress);
+}
+
+const std::vector<IntegrityCheck>& deepNotes() {
+  // clang-format off
+  static const std::vector<IntegrityCheck> notes{
+    // An event's sort date other than the one its Date gives: the program
+    // lets a user set one ("13 January 1921-1" orders two events of a day).
+    // Version 7 derived some sort dates its own way (ranges open at one
+    // end), which later versions derive anew when they convert the tree.
+    {VersionGate::Above6000,
+     "SELECT EventID,SortDate,rm_sortdate_of(Date) AS DateSortDate FROM EventTable WHERE SortDate IS NOT rm_sortdate_of(Date)",
+     {text("EventTable - EventId "), column("EventID"), text(" has a sort date set by hand: SortDate "), column("SortDate"), text(" where its Date gives "), column("DateSortDate")}, {"EventTable", "EventID"}},
+  };
+  // clang-format on
+  return notes;
+}
+
+IntegrityRun runDeepNotes(RootsMagicDatabase& db, const qint64& rmVersion, const NamedReportLineSink& addLine,
+                          const ProgressCallback& progress) {
+  return runCheckCatalogue(db, deepNotes(), rmVersion, addLine, progress);
+}
+
+QString deepNotesHeading(qint64 lines) {
+  return QStringLiteral("Notes, not faults: %1 %2")
+      .arg(lines)
+      .arg(lines == 1 ? QStringLiteral("sort date set by hand") : QStringLiteral("sort dates set by hand"));
 }
 
 QString deepChecksHeading(qint64 lines) {

@@ -25,6 +25,16 @@ const std::vector<IntegrityCheck>& deepChecks();
 IntegrityRun runDeepChecks(RootsMagicDatabase& db, const qint64& rmVersion, const NamedReportLineSink& addLine,
                            const ProgressCallback& progress = {});
 
+// What the deep checks note apart from their findings, because the program
+// lets a user make it so on purpose: an event's sort date set by hand. No
+// mend changes what they note.
+const std::vector<IntegrityCheck>& deepNotes();
+IntegrityRun runDeepNotes(RootsMagicDatabase& db, const qint64& rmVersion, const NamedReportLineSink& addLine,
+                          const ProgressCallback& progress = {});
+// The heading of the notes, which follow the deep part when there are any:
+// "Notes, not faults: 2 sort dates set by hand".
+QString deepNotesHeading(qint64 lines);
+
 // The heading that opens the deep part of a report, with its number of lines.
 QString deepChecksHeading(qint64 lines);
 

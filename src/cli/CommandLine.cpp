@@ -11,14 +11,16 @@
 #include <QFileInfo>
 
 namespace {
-const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("check"),
-                            QStringLiteral("history"), QStringLiteral("undo"), QStringLiteral("diff")};
+const QStringList kCommands{QStringLiteral("verify"),  QStringLiteral("export"), QStringLiteral("check"),
+                            QStringLiteral("history"), QStringLiteral("undo"),   QStringLiteral("diff"),
+                            QStringLiteral("mend")};
 const QStringList kHelpOrVersion{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
                                  QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};
 const QStringList kOwnOptions{QStringLiteral("--module"),   QStringLiteral("--format"),     QStringLiteral("--fields"),
                               QStringLiteral("--sort"),     QStringLiteral("--output"),     QStringLiteral("--force"),
                               QStringLiteral("--readable"), QStringLiteral("--date-style"), QStringLiteral("--deep"),
-                              QStringLiteral("--entry"),    QStringLiteral("--summary"),    QStringLiteral("--stored")};
+                              QStringLiteral("--entry"),    QStringLiteral("--summary"),    QStringLiteral("--stored"),
+                              QStringLiteral("--only"),     QStringLiteral("--dry-run"),    QStringLiteral("--list")};
 // The options the window's toolkit takes for itself, with one dash or two;
 // the first list takes a value as the next argument.
 const QStringList kToolkitOptionsWithValue{QStringLiteral("platform"),
@@ -53,9 +55,11 @@ const char* const kHelp =
     "       tarnwick history TREE [--module PATH]\n"
     "       tarnwick undo TREE [--entry N] [--module PATH]\n"
     "       tarnwick diff TREE OTHER [--summary] [--stored] [--module PATH]\n"
+    "       tarnwick mend TREE [--only KIND,...] [--dry-run] [--module PATH]\n"
+    "       tarnwick mend --list\n"
     "\n"
     "Without a command Tarnwick opens its window, with TREE open when one is named.\n"
-    "The commands need no display; all but undo never change the tree.\n"
+    "The commands need no display; all but undo and mend never change the tree.\n"
     "\n"
     "Commands:\n"
     "  verify   Runs the referential-integrity checks at the tree's version and\n"
@@ -97,6 +101,13 @@ const char* const kHelp =
     "           --summary prints only the tables' lines (\"No differences.\" when\n"
     "           there are none); --stored shows values as stored instead of\n"
     "           readable (the window's View > Readable Values).\n"
+    "  mend     Makes every mend (or the kinds --only names) in one change of\n"
+    "           the tree, after a safety copy, as one history entry that Undo\n"
+    "           takes back: rows that point at nothing are removed, links to a\n"
+    "           family that does not exist become 0, derived values are\n"
+    "           recomputed, spaces around names are trimmed. Prints one line per\n"
+    "           row changed (table, key, what changed). --dry-run prints the same\n"
+    "           lines and changes nothing; --list names the kinds.\n"
     "\n"
     "Options:\n"
     "  --module PATH  the RMNOCASE module to load; default: the one chosen in\n"
@@ -107,7 +118,8 @@ const char* const kHelp =
     "Exit status: 0 done and nothing found; 1 verify or check found problems,\n"
     "or undo met a row changed since (the tree is untouched), or diff found the\n"
     "trees differ; 2 the tree cannot be read, an argument is wrong, the module\n"
-    "does not load, standard output cannot be written or undo cannot be done\n"
+    "does not load, standard output cannot be written or undo or mend cannot\n"
+    "be done\n"
     "(the reason is on standard error); 3 check found an index in an order\n"
     "Tarnwick does not know (whatever else it found).\n";
 
@@ -165,7 +177,7 @@ bool looksLikeCommandWord(const QString& argument) {
 }
 
 QString unknownCommandMessage(const QString& word) {
-  return QStringLiteral("Unknown command %1. Commands: verify, export, check, history, undo, diff.").arg(word);
+  return QStringLiteral("Unknown command %1. Commands: verify, export, check, history, undo, diff, mend.").arg(word);
 }
 
 // Why the arguments cannot start the window; empty when they can.
@@ -178,7 +190,7 @@ QString windowStartProblem(const QStringList& arguments) {
   if (!displayAvailable(found.platform))
     return QStringLiteral(
         "The window needs a display, and there is none here. Without one, use a command: "
-        "verify, export, check, history, undo or diff (see tarnwick --help).");
+        "verify, export, check, history, undo, diff or mend (see tarnwick --help).");
   return {};
 }
 
@@ -236,6 +248,9 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
       {QStringLiteral("entry"), QStringLiteral("entry"), QStringLiteral("N")},
       {QStringLiteral("summary"), QStringLiteral("summary")},
       {QStringLiteral("stored"), QStringLiteral("stored")},
+      {QStringLiteral("only"), QStringLiteral("only"), QStringLiteral("KIND,...")},
+      {QStringLiteral("dry-run"), QStringLiteral("dry-run")},
+      {QStringLiteral("list"), QStringLiteral("list")},
   });
   if (!parser.parse(arguments)) return refuse(errors, parser.errorText() + QStringLiteral(" (see tarnwick --help)"));
   if (parser.isSet(QStringLiteral("help"))) {
@@ -252,10 +267,12 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
       (positional.size() > 1 || looksLikeCommandWord(positional.first())))
     return refuse(errors, unknownCommandMessage(positional.first()));
   if (positional.isEmpty() || !kCommands.contains(positional.first()))
-    return refuse(errors, QStringLiteral("Name a command: verify, export, check, history, undo or diff (see tarnwick "
-                                         "--help)."));
+    return refuse(errors, QStringLiteral("Name a command: verify, export, check, history, undo, diff or mend (see "
+                                         "tarnwick --help)."));
   const QString command = positional.first();
-  if (positional.size() - 1 != expectedArguments(command)) return refuse(errors, argumentsMessage(command));
+  const bool mendList = command == QLatin1String("mend") && parser.isSet(QStringLiteral("list"));
+  if (positional.size() - 1 != (mendList ? 0 : expectedArguments(command)))
+    return refuse(errors, mendList ? QStringLiteral("mend --list takes no tree.") : argumentsMessage(command));
   if (command != QLatin1String("export")) {
     for (const QString& option :
          {QStringLiteral("format"), QStringLiteral("fields"), QStringLiteral("sort"), QStringLiteral("output"),
@@ -272,6 +289,14 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
   if (command != QLatin1String("diff"))
     for (const QString& option : {QStringLiteral("summary"), QStringLiteral("stored")})
       if (parser.isSet(option)) return refuse(errors, QStringLiteral("--%1 is only for diff.").arg(option));
+  if (command != QLatin1String("mend"))
+    for (const QString& option : {QStringLiteral("only"), QStringLiteral("dry-run"), QStringLiteral("list")})
+      if (parser.isSet(option)) return refuse(errors, QStringLiteral("--%1 is only for mend.").arg(option));
+  if (mendList) {
+    CommandRequest request;
+    request.list = true;
+    return runMendCommand(request, output, errors);
+  }
 
   CommandRequest request;
   request.tree = positional.at(1);
@@ -290,6 +315,13 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
         return refuse(errors, QStringLiteral("--entry needs the number of an entry (see tarnwick history)."));
     }
     return runUndoCommand(request, output, errors);
+  }
+  if (command == QLatin1String("mend")) {
+    request.only = listValue(parser, QStringLiteral("only"));
+    if (parser.isSet(QStringLiteral("only")) && request.only.isEmpty())
+      return refuse(errors, QStringLiteral("--only needs the names of mends (see tarnwick mend --list)."));
+    request.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    return runMendCommand(request, output, errors);
   }
   if (command == QLatin1String("diff")) {
     request.other = positional.at(2);

@@ -29,6 +29,9 @@ struct CommandRequest {
   QString other;          // diff: the tree compared with tree
   bool summary = false;   // diff: --summary, one line per table that differs
   bool stored = false;    // diff: --stored, the values as stored rather than readable
+  bool list = false;      // mend: --list, the kinds of mends
+  QStringList only;       // mend: --only, the kinds to make; all when empty
+  bool dryRun = false;    // mend: --dry-run, the plan's lines without a change
 };
 
 // Writes one reason, as a line, to standard error and gives kStatusRefused.
@@ -42,3 +45,4 @@ int runCheckCommand(const CommandRequest& request, CommandOutput& output, QFileD
 int runHistoryCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runUndoCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runDiffCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+int runMendCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);

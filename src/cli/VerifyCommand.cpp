@@ -1,6 +1,7 @@
 // `tarnwick verify [--deep] TREE`: the integrity checks at the tree's version,
 // each report line as the Verify window lists it; with --deep the deep checks
-// follow, as the window saves them: their heading, their lines.
+// follow, as the window saves them: their heading, their lines, then the
+// notes (sort dates set by hand), which are no finding.
 
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
@@ -43,6 +44,12 @@ int runVerifyCommand(const CommandRequest& request, CommandOutput& output, QFile
                                            "not run. The lines above are what they found before it. %2")
                                 .arg(deep.failedTable, deep.error));
     found += deep.lines;
+    // Sort dates set by hand follow when there are any; they are no finding.
+    QStringList notes;
+    runDeepNotes(db, db.rmVersion, [&notes](const QString& line, const ReportRecord&) { notes << line; });
+    if (!notes.isEmpty()) output.line(deepNotesHeading(notes.size()));
+    for (const QString& line : notes) output.line(line);
+    if (output.failed()) return refuse(errors, output.failure());
   } else if (found == 0) {
     // As the window says it beside an empty list.
     output.line(nothingFoundText());

@@ -4,6 +4,7 @@
 #include "db/RootsMagicDatabase.h"
 #include "format/NameMatch.h"
 #include "format/PlaceReverse.h"
+#include "format/UniqueId.h"
 
 namespace {
 // Applies `text` to the one argument's text; NULL stays NULL.
@@ -23,5 +24,7 @@ bool addDerivedFunctions(RootsMagicDatabase& db) {
          db.addFunction(QStringLiteral("rm_mp_of"), 1,
                         onText([](const QString& part) -> QVariant { return NameMatch::of(part); })) &&
          db.addFunction(QStringLiteral("rm_year_of"), 1,
-                        onText([](const QString& date) -> QVariant { return DerivedValues::yearOf(date); }));
+                        onText([](const QString& date) -> QVariant { return DerivedValues::yearOf(date); })) &&
+         db.addFunction(QStringLiteral("rm_uniqueid_checked"), 1,
+                        onText([](const QString& id) -> QVariant { return UniqueId::withCheck(id); }));
 }

@@ -5,6 +5,7 @@
 //   rm_reverse_of(place_name)   PlaceTable.Reverse of a place name
 //   rm_mp_of(name_part)         NameTable's *MP of a name part
 //   rm_year_of(date_text)       NameTable's BirthYear or DeathYear of a birth's or death's date
+//   rm_uniqueid_checked(id)     a person's UniqueID with the check digits its other digits give
 // Each gives NULL for NULL. rm_sortdate_of(date_text), the sort date the
 // program writes for a date text, is registered with the readable values
 // (db/ReadableFunctions.h). A SortDate that differs from rm_sortdate_of(Date)

@@ -447,6 +447,8 @@ bool RootsMagicDatabase::isReadOnly() const { return db && sqlite3_db_readonly(d
 
 qint64 RootsMagicDatabase::lastRowID() const { return db ? sqlite3_last_insert_rowid(db) : 0; }
 
+qint64 RootsMagicDatabase::changedRows() const { return db ? sqlite3_changes64(db) : 0; }
+
 void RootsMagicDatabase::rollback() {
   // Keeps the error that led to the rollback, which is what the user needs.
   if (!inTransaction()) return;

@@ -135,6 +135,8 @@ public:
   // True when SQLite opened the file read-only (the system refused writing).
   bool isReadOnly() const;
   qint64 lastRowID() const;
+  // The rows the last INSERT, UPDATE or DELETE changed.
+  qint64 changedRows() const;
   bool inTransaction() const;
   void rollback();  // leaves error() and errorMessage() as they were
 

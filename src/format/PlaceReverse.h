@@ -9,6 +9,7 @@
 namespace PlaceReverse {
 // The parts are what lies between commas, without the spaces around them,
 // joined by a comma and one space. An empty part stays where it is, so that
-// the levels keep their places; a name without a comma comes back as it is.
+// the levels keep their places, but for an empty first part, which the
+// program leaves out; a name without a comma comes back as it is.
 QString of(const QString& placeName);
 }  // namespace PlaceReverse

@@ -1,6 +1,7 @@
 #include "format/UniqueId.h"
 
 #include <QUuid>
+#include <cctype>
 
 namespace UniqueId {
 QString checkOf(const QByteArray& bytes) {
@@ -15,6 +16,14 @@ QString checkOf(const QByteArray& bytes) {
       .arg(sum % 256, 2, 16, QLatin1Char('0'))
       .arg(weighted % 256, 2, 16, QLatin1Char('0'))
       .toUpper();
+}
+
+QString withCheck(const QString& uniqueId) {
+  if (uniqueId.size() != 36) return uniqueId;
+  const QString digits = uniqueId.left(32);
+  for (const QChar c : digits)
+    if (c.unicode() > 0x7f || !std::isxdigit(static_cast<unsigned char>(c.toLatin1()))) return uniqueId;
+  return digits + checkOf(QByteArray::fromHex(digits.toLatin1()));
 }
 
 QString make() {

@@ -11,4 +11,7 @@ namespace UniqueId {
 QString make();
 // The 4 check digits of 16 bytes.
 QString checkOf(const QByteArray& bytes);
+// The UniqueID with the check its 32 digits give; any other text (not 36
+// characters, not hexadecimal) comes back as it is.
+QString withCheck(const QString& uniqueId);
 }  // namespace UniqueId

@@ -58,7 +58,11 @@ TEST(MenuBar1, HasEveryMenuAndItemInOrderWithCaptionsAndShortcuts) {
        "&View",
        {{"ViewReadableValues", "Readable Values", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
         {"ViewDateStyle", "Date Style", {}}}},
-      {"ToolsMenu", "Tools", {{"ToolsCensusFix", "Census Fix", {}}, {"ToolsNotesCleanup", "Notes Cleanup", {}}}},
+      {"ToolsMenu",
+       "Tools",
+       {{"ToolsCensusFix", "Census Fix", {}},
+        {"ToolsNotesCleanup", "Notes Cleanup", {}},
+        {"ToolsMaintenance", "Maintenance...", {}}}},
       {"HelpMenu", "&Help", {{"HelpAbout", "&About Tarnwick", {}}}},
   };
   MenuBar1 bar;

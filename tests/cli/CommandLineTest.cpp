@@ -209,8 +209,9 @@ TEST_F(CommandLine, WhatCannotStartTheWindowIsAnsweredWithItsReasonAndStatusTwo)
     QString display = QString();
   };
   const std::vector<Case> cases{
-      {{s("verfy"), sample}, "tarnwick: Unknown command verfy. Commands: verify, export, check, history, undo, diff.\n"},
-      {{s("verfy")}, "tarnwick: Unknown command verfy. Commands: verify, export, check, history, undo, diff.\n"},
+      {{s("verfy"), sample},
+       "tarnwick: Unknown command verfy. Commands: verify, export, check, history, undo, diff, mend.\n"},
+      {{s("verfy")}, "tarnwick: Unknown command verfy. Commands: verify, export, check, history, undo, diff, mend.\n"},
       {{s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},
       {{s("Sample.rmtree"), s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},
       {{s("Sample.rmtree")}, "The window needs a display, and there is none here."},

@@ -213,8 +213,10 @@ TEST(PlaceReverse, PartsBetweenCommasInTheOppositeOrder) {
       {"", ""},
       {"London,England", "England, London"},
       {"  Hull ,Plymouth  ", "Plymouth, Hull"},
-      {"Hull, , Massachusetts", "Massachusetts, , Hull"},  // an empty level keeps its place
-      {", Plymouth, Massachusetts", "Massachusetts, Plymouth, "},
+      {"Hull, , Massachusetts", "Massachusetts, , Hull"},        // an empty level keeps its place
+      {", Plymouth, Massachusetts", "Massachusetts, Plymouth"},  // an empty first part is left out
+      {", Kilkenny, Ireland", "Ireland, Kilkenny"},
+      {" , Kilkenny,", ", Kilkenny"},
       {"S\xC3\xA3o Paulo, Brasil", "Brasil, S\xC3\xA3o Paulo"},  // accents kept
   };
   for (const auto& c : cases) EXPECT_EQ(PlaceReverse::of(s(c.name)), s(c.reverse)) << c.name;

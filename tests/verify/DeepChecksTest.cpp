@@ -53,11 +53,11 @@ const std::vector<Fault> kFaults = {
    "EventTable - EventId 50 is owned by a person but its Event Type 300 is a fact of families"},
   {Both, VersionGate::Always, "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, FamilyID, PlaceID, SiteID) VALUES (50, 1, 1, 1, 0, 0, 0)",
    "EventTable - EventId 50 is owned by a family but its Event Type 1 is a fact of persons"},
-  {Rm10Only, VersionGate::Above6000, "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, FamilyID, PlaceID, SiteID, Date, SortDate) VALUES (50, 1, 0, 1, 0, 0, 0, '.', 5)",
-   "EventTable - EventId 50 has SortDate 5 where its Date gives 9223372036854775807"},
   {Both, VersionGate::Always, "INSERT INTO PlaceTable (PlaceID, PlaceType, Name, MasterID) VALUES (4, 0, 'Shelbyville', 0);"
    "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, FamilyID, PlaceID, SiteID) VALUES (50, 1, 0, 1, 0, 4, 3)",
    "EventTable - EventId 50 points to Place Details Id 3 of PlaceId 1, not of its PlaceId 4"},
+  {Both, VersionGate::Always, "INSERT INTO ExclusionTable (RecID, ExclusionType, ID1, ID2) VALUES (50, 1, 1, 99)",
+   "ExclusionTable - RecId 50 points to invalid PersonId 99"},
   {Both, VersionGate::Always, "INSERT INTO FamilyTable (FamilyID, FatherID, MotherID, ChildID) VALUES (50, 1, 1, 0)",
    "FamilyTable - FamilyId 50 has PersonId 1 as both father and mother"},
   {Both, VersionGate::Always, "INSERT INTO FamilyTable (FamilyID, FatherID, MotherID, ChildID) VALUES (50, 1, 2, 3)",
@@ -96,6 +96,8 @@ const std::vector<Fault> kFaults = {
    "PersonTable - PersonId 1 points to invalid spouse FamilyId 99"},
   {Both, VersionGate::Always, "UPDATE PersonTable SET SpouseID = 1 WHERE PersonID = 3",
    "PersonTable - PersonId 3 points to spouse FamilyId 1, in which the person is neither father nor mother"},
+  {Both, VersionGate::Always, "UPDATE PersonTable SET UniqueID = '0123456789ABCDEF0123456789ABCDEF8099' WHERE PersonID = 3",
+   "PersonTable - PersonId 3 has UniqueID 0123456789ABCDEF0123456789ABCDEF8099 whose check digits do not follow its other digits"},
   {Both, VersionGate::Always, "UPDATE NameTable SET IsPrimary = 0 WHERE NameID = 3",
    "PersonTable - PersonId 3 has no primary name"},
   {Both, VersionGate::Always, "INSERT INTO PersonTable (PersonID, ParentID, SpouseID) VALUES (4, 0, 0)",
@@ -425,25 +427,25 @@ TEST(DeepChecks, DerivedValuesTheProgramDoesNotKeepInStepAreNoFinding) {
 // follow their sources.
 TEST(DeepChecks, TheRealTreesGiveOnlyWhatIsTrulyInThem) {
   const QString orphanDetail = s("PlaceTable - Place Detail 172 (1921 ( sort date 1921-1 )) belongs to no place");
-  const QStringList handSet{
-      s("EventTable - EventId 38 has SortDate 6710968736419938325 where its Date gives 6710968743111950348"),
-      s("EventTable - EventId 39 has SortDate 6710968736420986901 where its Date gives 6710968743111950348"),
-      s("EventTable - EventId 40 has SortDate 6710968736429375509 where its Date gives 6710968743111950348"),
-      s("EventTable - EventId 41 has SortDate 5635129050926153740 where its Date gives 9223372036854775807"),
-      s("EventTable - EventId 42 has SortDate 5635692000879575052 where its Date gives 9223372036854775807")};
-  const QStringList converted =
-      handSet + QStringList{s("EventTable - EventId 48 has SortDate 6710926415705931797 where its Date gives "
-                              "4548072677481381909"),
-                            s("EventTable - EventId 59 has SortDate 6710968745856073749 where its Date gives "
-                              "4548115007631523861"),
-                            orphanDetail};
-  const std::map<std::string, QStringList> expected{
-      {"rm7-sortdates.rmgc", {orphanDetail}},
-      {"rm8-converted-from-rm7.rmtree", converted},
-      {"rm8-small-royals.rmtree", {}},
+  const QString byHand = s("EventTable - EventId %1 has a sort date set by hand: SortDate %2 where its Date gives %3");
+  const QStringList handSet{byHand.arg(38).arg(s("6710968736419938325"), s("6710968743111950348")),
+                            byHand.arg(39).arg(s("6710968736420986901"), s("6710968743111950348")),
+                            byHand.arg(40).arg(s("6710968736429375509"), s("6710968743111950348")),
+                            byHand.arg(41).arg(s("5635129050926153740"), s("9223372036854775807")),
+                            byHand.arg(42).arg(s("5635692000879575052"), s("9223372036854775807"))};
+  struct Expected {
+    QStringList lines;
+    QStringList notes;  // sort dates set by hand: no finding
+  };
+  const std::map<std::string, Expected> expected{
+      {"rm7-sortdates.rmgc", {{orphanDetail}, {}}},
+      {"rm8-converted-from-rm7.rmtree",
+       {{orphanDetail},
+        handSet + QStringList{byHand.arg(48).arg(s("6710926415705931797"), s("4548072677481381909")),
+                              byHand.arg(59).arg(s("6710968745856073749"), s("4548115007631523861"))}}},
+      {"rm8-small-royals.rmtree", {{}, {}}},
       {"rm9-sortdates.rmtree",
-       handSet + QStringList{s("EventTable - EventId 103 has SortDate 5631751344518856725 where its Date gives "
-                               "9223372036854775807")}}};
+       {{}, handSet + QStringList{byHand.arg(103).arg(s("5631751344518856725"), s("9223372036854775807"))}}}};
   for (const RealTree& real : realTrees()) {
     SCOPED_TRACE(real.file);
     AppWithTree t;
@@ -453,7 +455,10 @@ TEST(DeepChecks, TheRealTreesGiveOnlyWhatIsTrulyInThem) {
     const qint64 version = t.application.rsqlDB->rmVersion;
     const Found found = runDeep(*t.application.rsqlDB, version);
     EXPECT_EQ(found.run.end, IntegrityRun::End::Finished) << found.run.error.toStdString();
-    EXPECT_EQ(found.lines, expected.at(real.file));
+    EXPECT_EQ(found.lines, expected.at(real.file).lines);
+    QStringList notes;
+    runDeepNotes(*t.application.rsqlDB, version, [&notes](const QString& line, const ReportRecord&) { notes << line; });
+    EXPECT_EQ(notes, expected.at(real.file).notes);
   }
 }
 

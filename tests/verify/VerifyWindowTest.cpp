@@ -112,6 +112,7 @@ TEST_F(VerifyWindowTest, TheListFollowsEveryEdgeAndTheButtonsTheBottomRightCorne
   EXPECT_EQ(list()->geometry(), QRect(0, 0, width, 348));
   EXPECT_EQ(button("pbClose")->geometry(), QRect(width - 100, 360, 80, 20));
   EXPECT_EQ(button("pbSave")->geometry(), QRect(width - 192, 360, 80, 20));
+  EXPECT_EQ(button("pbMend")->geometry(), QRect(width - 284, 360, 80, 20));
   window->resize(900, 650);
   EXPECT_EQ(list()->geometry(), QRect(0, 0, 900, 598));
   EXPECT_EQ(button("pbClose")->geometry(), QRect(800, 610, 80, 20));

@@ -35,6 +35,22 @@
 #include <string>
 
 namespace {
+// Ends a UniqueID's 32 hexadecimal digits with the 4 of their check, as the
+// genealogy program writes it (format/UniqueId.h): the sum of the 16 bytes
+// and their sum weighted 16, 15, ... 1, each modulo 256.
+void appendUniqueIdCheck(char* uniqueId) {
+  unsigned sum = 0;
+  unsigned weighted = 0;
+  for (int i = 0; i < 16; ++i) {
+    const unsigned byte = unsigned(std::strtoul(std::string(uniqueId + 2 * i, 2).c_str(), nullptr, 16));
+    sum += byte;
+    weighted += unsigned(16 - i) * byte;
+  }
+  std::snprintf(uniqueId + 32, 32, "%02X%02X", sum % 256, weighted % 256);
+}
+}  // namespace
+
+namespace {
 using treewriter::Database;
 using treewriter::Insert;
 using treewriter::readFile;
@@ -287,7 +303,8 @@ void writePersonsAndEvents(Database& db) {
       if (!spouseFamily && (f.father == p.id || f.mother == p.id)) spouseFamily = f.id;
     }
     char uniqueId[64];
-    std::snprintf(uniqueId, sizeof uniqueId, "5A3F1C207E114B2A9C0D%016d", p.id);
+    std::snprintf(uniqueId, sizeof uniqueId, "5A3F1C207E114B2A9C0D%012d", p.id);
+    appendUniqueIdCheck(uniqueId);
     person.integer(p.id).text(uniqueId).integer(p.male ? 0 : 1).integer(parentFamily).integer(spouseFamily);
     person.integer(p.died ? 0 : 1).text(p.note).write();
     name.integer(++nameId)

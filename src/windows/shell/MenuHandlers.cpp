@@ -23,6 +23,7 @@ void connectMenuHandlers(MenuBar1& menuBar) {
   onItem(menuBar, QStringLiteral("EditPreferences"), openPreferencesWindow);
   onItem(menuBar, QStringLiteral("ToolsCensusFix"), openCensusFixWindow);
   onItem(menuBar, QStringLiteral("ToolsNotesCleanup"), openNotesCleanupWindow);
+  onItem(menuBar, QStringLiteral("ToolsMaintenance"), openMaintenanceWindow);
   onItem(menuBar, QStringLiteral("FileRestoreSafetyCopy"), openRestoreSafetyCopyWindow);
   onItem(menuBar, QStringLiteral("EditHistory"), openHistoryWindow);
   // History... works while the open tree has a history (none for a safety copy looked at).

@@ -7,6 +7,7 @@
 #include "windows/main/MainWindow.h"
 #include "windows/restore/RestoreSafetyCopyWindow.h"
 #include "windows/tools/CensusFixWindow.h"
+#include "windows/tools/MaintenanceWindow.h"
 #include "windows/tools/NotesCleanupWindow.h"
 #include "windows/verify/VerifyWindow.h"
 
@@ -30,6 +31,11 @@ void openCensusFixWindow(QWidget* parent) {
 
 void openNotesCleanupWindow(QWidget* parent) {
   NotesCleanupWindow window(parent);
+  window.exec();
+}
+
+void openMaintenanceWindow(QWidget* parent) {
+  MaintenanceWindow window(parent);
   window.exec();
 }
 

@@ -16,6 +16,8 @@ MainWindow* programMainWindow();
 void openCensusFixWindow(QWidget* parent);
 // Notes Cleanup, shown modally (Tools menu).
 void openNotesCleanupWindow(QWidget* parent);
+// Maintenance, shown modally (Tools menu).
+void openMaintenanceWindow(QWidget* parent);
 // A new verification report window, modeless, deleted when closed (Verify button).
 void openVerifyWindow(QWidget* parent);
 // The one batch import window, modeless; brought to the front when already open.

@@ -6,11 +6,14 @@
 #include "windows/common/LongWork.h"
 #include "windows/common/NumberText.h"
 #include "windows/common/RowStripes.h"
+#include "windows/common/WaitCursor.h"
 #include "checks/DeepChecks.h"
 #include "checks/IntegrityRunner.h"
 #include "db/ReadableColumns.h"
 #include "windows/verify/ReportLinesModel.h"
 #include "windows/verify/VerifyReportFile.h"
+#include "windows/tools/MendPreviewDialog.h"
+#include "checks/Mends.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -29,6 +32,7 @@ constexpr int kLeastWidth = 600;
 constexpr int kFirstHeight = 400;
 // The widest count the line beside the buttons should show whole at the first size.
 const char* const kWidestCounts = "Checks: 888,888 lines. Deep checks: 888,888 lines.";
+constexpr int kButtons = 3;  // Mend..., Save, Close
 }  // namespace
 
 VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
@@ -76,14 +80,20 @@ VerifyWindow::VerifyWindow(QWidget* parent) : QWidget(parent) {
   pbClose->setObjectName(QStringLiteral("pbClose"));
   pbSave = new QPushButton(QStringLiteral("Save"), this);
   pbSave->setObjectName(QStringLiteral("pbSave"));
-  for (QPushButton* button : {pbClose, pbSave}) {
+  pbMend = new QPushButton(QStringLiteral("Mend..."), this);
+  pbMend->setObjectName(QStringLiteral("pbMend"));
+  pbMend->setEnabled(false);
+  pbMend->setToolTip(QStringLiteral("Mends the selected findings, or all, after a preview; runs with the deep checks"));
+  for (QPushButton* button : {pbClose, pbSave, pbMend}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
   setTabOrder(lbVerify, pbClose);
   setTabOrder(pbClose, pbSave);
-  setTabOrder(pbSave, cbDeep);
+  setTabOrder(pbSave, pbMend);
+  setTabOrder(pbMend, cbDeep);
   connect(pbClose, &QPushButton::clicked, this, &VerifyWindow::pbClose_Pressed);
+  connect(pbMend, &QPushButton::clicked, this, &VerifyWindow::pbMend_Pressed);
   connect(pbSave, &QPushButton::clicked, this, &VerifyWindow::pbSave_Pressed);
   // Connected after the first run, which reads the box itself.
   // Double-click, or Enter on the current line.
@@ -110,7 +120,7 @@ int VerifyWindow::firstWidth() const {
   // The box, the counts and the two buttons side by side on the bottom row.
   const int row = kEdgeMargin + cbDeep->sizeHint().width() + kButtonGap +
                   stLineCount->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestCounts)) +
-                  2 * stLineCount->margin() + kButtonGap + kButtonWidth + kButtonGap + kButtonWidth + kEdgeMargin;
+                  2 * stLineCount->margin() + kButtons * (kButtonGap + kButtonWidth) + kEdgeMargin;
   return qMax(kLeastWidth, row);
 }
 
@@ -124,9 +134,10 @@ void VerifyWindow::layoutControls() {
   const int closeLeft = w - kEdgeMargin - kButtonWidth;
   pbClose->setGeometry(closeLeft, top, kButtonWidth, kButtonHeight);
   pbSave->setGeometry(closeLeft - kButtonGap - kButtonWidth, top, kButtonWidth, kButtonHeight);
+  pbMend->setGeometry(pbSave->x() - kButtonGap - kButtonWidth, top, kButtonWidth, kButtonHeight);
   cbDeep->setGeometry(kEdgeMargin, top, cbDeep->sizeHint().width(), kButtonHeight);
   const int noteLeft = cbDeep->geometry().right() + 1 + kButtonGap;
-  const QRect note(noteLeft, top, qMax(0, pbSave->x() - kButtonGap - noteLeft), kButtonHeight);
+  const QRect note(noteLeft, top, qMax(0, pbMend->x() - kButtonGap - noteLeft), kButtonHeight);
   stNothingFound->setGeometry(note);
   stLineCount->setGeometry(note);
 }
@@ -187,6 +198,7 @@ void VerifyWindow::runAgain() {
   deepHeadingRow = -1;
   deepLines = 0;
   deepFinished = false;
+  notesHeadingRow = -1;
   Event_Opening();
 }
 
@@ -218,6 +230,7 @@ void VerifyWindow::addDeepPart() {
   for (int i = 0; i < found.size(); ++i) lines->append(found.at(i), records[std::size_t(i)]);
   const QString incomplete = incompleteDeepReportLine(run);
   if (!incomplete.isEmpty()) lines->append(incomplete);
+  if (run.end == IntegrityRun::End::Finished) addNotes();
   if (run.end == IntegrityRun::End::Failed) {
     application.dialogs().message(QStringLiteral("The deep checks stopped at a check of %1; the deep checks after it "
                                                  "did not run. The list shows what they found before it.\n\n%2")
@@ -229,6 +242,19 @@ void VerifyWindow::addDeepPart() {
   }
 }
 
+void VerifyWindow::addNotes() {
+  QStringList found;
+  std::vector<ReportRecord> records;
+  runDeepNotes(*app().rsqlDB, app().rmVersion, [&found, &records](const QString& line, const ReportRecord& record) {
+    found << line;
+    records.push_back(record);
+  });
+  if (found.isEmpty()) return;
+  notesHeadingRow = lines->rowCount();
+  lines->append(deepNotesHeading(found.size()));
+  for (int i = 0; i < found.size(); ++i) lines->append(found.at(i), records[std::size_t(i)]);
+}
+
 void VerifyWindow::cbDeep_Toggled(bool on) {
   app().mDeepVerify = on;
   if (on && deepHeadingRow < 0) {
@@ -236,6 +262,7 @@ void VerifyWindow::cbDeep_Toggled(bool on) {
   } else if (!on && deepHeadingRow >= 0) {
     lines->removeFrom(deepHeadingRow);
     deepHeadingRow = -1;
+    notesHeadingRow = -1;
   }
   widenToLongestLine();
   showCounts();
@@ -256,6 +283,36 @@ void VerifyWindow::showCounts() {
   else
     stLineCount->setText(count(checkLines));
   stLineCount->setVisible(deepShown ? !nothingFound : checkLines > 0);
+  pbMend->setEnabled(deepShown && deepFinished && checksFinished && checkLines + deepLines > 0);
+}
+
+std::vector<ReportRecord> VerifyWindow::chosenFindings() const {
+  const int findingsEnd = notesHeadingRow >= 0 ? notesHeadingRow : lines->rowCount();
+  std::vector<int> rows;
+  for (const QModelIndex& selected : lbVerify->selectionModel()->selectedRows()) rows.push_back(selected.row());
+  if (rows.empty())
+    for (int row = 0; row < findingsEnd; ++row) rows.push_back(row);
+  std::vector<ReportRecord> records;
+  for (const int row : rows) {
+    const ReportRecord record = lines->recordAt(row);
+    if (row < findingsEnd && *record.where.table != 0) records.push_back(record);
+  }
+  return records;
+}
+
+void VerifyWindow::pbMend_Pressed() {
+  RootsMagicDatabase& db = *app().rsqlDB;
+  MendPlan plan;
+  {
+    WaitCursor wait;
+    plan = Mends::onlyRecords(Mends::plan(db, app().rmVersion, Mends::findingKinds()), chosenFindings());
+  }
+  if (!previewAndMend(this, plan)) return;
+  // Every open report shows the tree as it is now.
+  if (QWidget* owner = parentWidget())
+    for (VerifyWindow* report : owner->findChildren<VerifyWindow*>())
+      if (report != this) report->runAgain();
+  runAgain();
 }
 
 void VerifyWindow::pbClose_Pressed() { close(); }

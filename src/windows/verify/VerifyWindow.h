@@ -6,8 +6,10 @@
 // deep checks run after them and their lines follow under a heading of their
 // own; switching it on runs them, switching it off takes their part away.
 // Each window holds the report of its own run; it runs again only when Undo
-// or Redo changed the tree under it (runAgain()). Otherwise a new run needs
-// a new window.
+// or Redo changed the tree under it, or its Mend... button mended findings
+// (runAgain()). Otherwise a new run needs a new window. Mend... (after a
+// finished deep run) previews the mends of the selected findings, or of all
+// when none is selected, and makes them on the user's word.
 //
 // The window shows itself and deletes itself when closed, so the caller only
 // creates it, best with the main window as parent (the main window then takes
@@ -15,7 +17,10 @@
 //
 //   new VerifyWindow(this);
 
+#include "checks/IntegrityRunner.h"
+
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -45,6 +50,7 @@ private Q_SLOTS:
   void pbSave_Pressed();
   void lbVerify_Activated(int row);
   void cbDeep_Toggled(bool on);
+  void pbMend_Pressed();
 
 private:
   void Event_Opening();
@@ -56,7 +62,12 @@ private:
   // Runs the deep checks and appends their part: the heading, the lines, and
   // the incomplete line of a run that did not finish.
   void addDeepPart();
+  // After a finished deep run: the sort dates set by hand, under their own
+  // heading, when there are any; they are not counted as findings.
+  void addNotes();
   void showCounts();
+  // The records of the selected findings, or of every finding when none is selected.
+  std::vector<ReportRecord> chosenFindings() const;
 
   ReportLinesModel* lines = nullptr;
   QCheckBox* cbDeep = nullptr;
@@ -67,6 +78,8 @@ private:
   int deepHeadingRow = -1;  // where the deep part begins; -1 while it is not shown
   qint64 deepLines = 0;
   bool deepFinished = false;
+  int notesHeadingRow = -1;  // where the notes (no findings) begin; -1 while there are none
   QPushButton* pbClose = nullptr;
   QPushButton* pbSave = nullptr;
+  QPushButton* pbMend = nullptr;  // enabled once the deep checks ran to their end
 };
