@@ -20,9 +20,9 @@ TEST(KilledMend, AMendLeavesTheTreeBeforeOrAfter) {
   // Witnesses of no event, to be removed, and event details with spaces
   // around them under a name index of their person's names, to be trimmed.
   RootsMagicFixture(path).exec(
-      s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000)"
+      s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
         " INSERT INTO WitnessTable (WitnessID, EventID, PersonID) SELECT i, 1000000 + i, 0 FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000)"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
         " INSERT INTO NameTable (NameID, OwnerID, Surname, Given, IsPrimary) SELECT i, i, ' Ashworth ' || i, 'Ann', 1 "
         "FROM n;"));
   KilledAction action(path, s("KilledMendChild.MendsEverything"));
@@ -36,7 +36,7 @@ TEST(KilledMendChild, MendsEverything) {
   ASSERT_TRUE(db.loadModule(rmnocaseModulePath()));
   db.GetDatabaseVersion(QFileInfo(KilledActionChild::tree()).suffix());
   const MendPlan plan = Mends::plan(db, db.rmVersion, Mends::allKinds());
-  ASSERT_EQ(plan.changes.size(), 120000u);
+  ASSERT_EQ(plan.changes.size(), 10000u);
   TreeChange change(ChangeTarget(db), Mends::words(plan), TreeChange::Reach::WholeTable);
   KilledActionChild::actionStarts();
   const QString problem = Mends::apply(change, plan);

@@ -144,6 +144,8 @@ TEST_F(MendWindows, MaintenancePreviewsTheTickedChoresAndRebuildsTheIndexesOnThe
 
   // The tree's source index, rebuilt by another program in an order no Windows
   // collation gives, is built again in the tree's order.
+  t.tree->exec(s("INSERT INTO SourceTable (SourceID, Name) VALUES (2, 'abc'), (3, 'Bible'), (4, 'zeta')"));
+  t.tree->close();
   reindexBackwards(t.tree->path(), "REINDEX idxSourceName");
   IndexOrders::forget(*t.application.rsqlDB);
   ASSERT_FALSE(IndexOrders::changeRefusal(*t.application.rsqlDB, s("SourceTable")).isEmpty());
