@@ -84,8 +84,11 @@ ValueReading ReadableValueReader::read(const ReadableKind& kind, QStringView tex
   return ::read(text.toString());
 }
 
-std::vector<LinkCandidate> ReadableValueReader::complete(const QString& column, const QString& prefix, int limit) {
+std::vector<LinkCandidate> ReadableValueReader::complete(const QString& column, const QString& prefix, int limit,
+                                                        qint64 ownerType) {
   const ReadableKind kind = kindOf(column);
-  if (kind.kind != ReadableKind::Link || kind.link == QLatin1String(kOwnerLink)) return {};
-  return links.complete(kind.link, prefix, limit);
+  if (kind.kind != ReadableKind::Link) return {};
+  const QString linked = kind.link == QLatin1String(kOwnerLink) ? ownerKind(ownerType) : kind.link;
+  if (linked.isEmpty()) return {};
+  return links.complete(linked, prefix, limit);
 }

@@ -45,8 +45,9 @@ public:
   ValueReading read(const QString& column, QStringView text, qint64 ownerType = 0);
   // The same for a column whose kind is known.
   ValueReading read(const ReadableKind& kind, QStringView text, qint64 ownerType = 0);
-  // Up to limit names of the link column's kind that begin with prefix.
-  std::vector<LinkCandidate> complete(const QString& column, const QString& prefix, int limit);
+  // Up to limit records of the link column's kind whose name begins with
+  // prefix; for an OwnerID, of the kind the row's OwnerType names.
+  std::vector<LinkCandidate> complete(const QString& column, const QString& prefix, int limit, qint64 ownerType = 0);
   // The tree's date format with the connection's date style over it: how dates are shown and read.
   DateFormat dateFormat() const { return format; }
 

@@ -35,6 +35,15 @@
 // program's value for an empty field, sort dates, reversed place names and
 // name match forms follow their sources unless the file gives them, and
 // UTCModDate is the time of the import.
+//
+// With readable set, the file holds readable values (as the readable exports
+// write them, or as people type them): every field of a date, sort date,
+// link or code column is first read back into its stored value
+// (db/ReadableValueReader); a field that cannot be read (an unknown or
+// ambiguous name, a word no code has) refuses the file, naming the record,
+// the field and the candidates. A modification time written as a time is not
+// taken (the column gets the import's time) and a blob is taken as the text
+// it shows; both only in their stored form.
 
 #include "db/Progress.h"
 #include "textfiles/DelimitedVariant.h"
@@ -74,7 +83,7 @@ struct ImportOutcome {
 ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, const QString& path,
                                   DelimitedVariant variant, const QStringList& mapping,
                                   const ProgressCallback& progress = {},
-                                  qsizetype blockSize = ImportLimits::kBlockSize);
+                                  qsizetype blockSize = ImportLimits::kBlockSize, bool readable = false);
 
 // Imports a "Tab Ascii 172" file into table by its layout: one field per
 // column, or PriKey first and then one per column (ImportMapping). The key
@@ -83,4 +92,5 @@ ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, 
 // file or a table whose columns cannot be read: nothing is inserted. The
 // message of an empty file names it by its file name.
 ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, const QString& path,
-                              const ProgressCallback& progress = {}, qsizetype blockSize = ImportLimits::kBlockSize);
+                              const ProgressCallback& progress = {}, qsizetype blockSize = ImportLimits::kBlockSize,
+                              bool readable = false);
