@@ -57,6 +57,7 @@ void App::LoadPreferences() {
   mReadableValues = stored.readableValues;
   mDeepVerify = stored.deepVerify;
   mDateStyle = stored.dateStyle;
+  mReadableImport = stored.readableImport;
   // A module that has gone away resets both settings, so the splash reminds
   // the user to choose one. An empty path was the user's own choice (or never
   // set): nothing has gone away, and a splash they switched off stays off.
@@ -71,7 +72,8 @@ void App::SavePreferences() {
   if (folder.isEmpty()) return;
   QString error;
   if (!writePreferencesFile(
-          folder, StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders, mReadableValues, mDeepVerify, mDateStyle},
+          folder, StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders, mReadableValues, mDeepVerify, mDateStyle,
+                                    mReadableImport},
           &error)) {
     dialogs().message(QStringLiteral("Tarnwick could not save its preferences in %1.\n%2")
                           .arg(QDir::toNativeSeparators(QDir(folder).filePath(preferencesFileName())), error));

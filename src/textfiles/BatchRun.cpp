@@ -47,7 +47,7 @@ QString batchFilePath(const QString& folder, const QString& name) {
 }
 
 BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, const std::vector<BatchPairingRow>& rows,
-                              const ProgressCallback& progress) {
+                              const ProgressCallback& progress, bool readable) {
   BatchRunResult result;
   QStringList refusals;
   const std::vector<PairedFile> files = pairedFiles(folder, rows);
@@ -74,7 +74,8 @@ BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, con
       before += QFileInfo(file.path).size();
       continue;
     }
-    const ImportOutcome done = importBatchFile(db, file.table, file.path, fileProgress);
+    const ImportOutcome done = importBatchFile(db, file.table, file.path, fileProgress,
+                                               ImportLimits::kBlockSize, readable);
     before += QFileInfo(file.path).size();
     result.recordsInserted += done.recordsInserted;
     if (done.completed() && done.recordsRefused > 0)

@@ -56,4 +56,4 @@ QString batchFilePath(const QString& folder, const QString& name);
 // ends the run, which still counts as completed. The records the database
 // refused are reported at the end, one line per file, in one message.
 BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, const std::vector<BatchPairingRow>& rows,
-                              const ProgressCallback& progress = {});
+                              const ProgressCallback& progress = {}, bool readable = false);

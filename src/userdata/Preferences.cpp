@@ -48,6 +48,8 @@ StoredPreferences parsePreferences(const QByteArray& json) {
   if (deep.isBool()) values.deepVerify = deep.toBool();
   const QJsonValue style = object.value(QStringLiteral("DateStyle"));
   if (style.isString()) values.dateStyle = parseDateStyle(style.toString()).value_or(DateStyle());
+  const QJsonValue readableImport = object.value(QStringLiteral("ReadableImport"));
+  if (readableImport.isBool()) values.readableImport = readableImport.toBool();
   return values;
 }
 
@@ -74,6 +76,7 @@ QByteArray preferencesJson(const StoredPreferences& preferences) {
   if (preferences.deepVerify) text += QByteArray(",\n    \"DeepVerify\": true");
   if (preferences.dateStyle != DateStyle())
     text += QByteArray(",\n    \"DateStyle\": ") + jsonString(dateStyleText(preferences.dateStyle));
+  if (preferences.readableImport) text += QByteArray(",\n    \"ReadableImport\": true");
   return text + QByteArray("\n}\n");
 }
 

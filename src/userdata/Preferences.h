@@ -4,7 +4,8 @@
 // LastFolders (the folder each kind of file dialog used last) once there are any,
 // ReadableValues when the grid shows readable values, DeepVerify once the
 // Verify window's deep checks are switched on, and DateStyle once a date
-// style is chosen in View > Date Style (its words, format/DateStyle.h).
+// style is chosen in View > Date Style (its words, format/DateStyle.h), and
+// ReadableImport when imports read their files as readable values.
 // Reading never fails: whatever is missing, unreadable or of the wrong type
 // takes its default. Writing replaces the file atomically, so a crash or a
 // full disk leaves the previous file whole.
@@ -22,6 +23,7 @@ struct StoredPreferences {
   bool readableValues = false;         // View > Readable Values
   bool deepVerify = false;             // the Verify window also runs the deep checks
   DateStyle dateStyle;                 // View > Date Style
+  bool readableImport = false;         // "Readable values" of the Import tab and the batch import
 };
 
 // The folder "Tarnwick" in the per-user data folder; empty when the platform has none.
@@ -39,7 +41,7 @@ StoredPreferences readPreferencesFile(const QString& filePath);
 
 // The JSON text written: UnifuzzPath first, then ShowSplash, then LastFolders
 // when it holds any, then ReadableValues when it is on, then DeepVerify when it is on,
-// then DateStyle when one is chosen.
+// then DateStyle when one is chosen, then ReadableImport when it is on.
 QByteArray preferencesJson(const StoredPreferences& preferences);
 
 // Creates the folder when needed and replaces the file in it. On failure

@@ -49,7 +49,7 @@ void MainWindow::pbDoImport_Pressed() {
   {
     LongWork work(this, QStringLiteral("Importing records..."), QFileInfo(fi_Import).size(), true);
     done = importDelimitedFile(*app().rsqlDB, CurrentTable, fi_Import, *variant, mappingFromSample(lbSample),
-                               work.callback());
+                               work.callback(), ImportLimits::kBlockSize, app().mReadableImport);
   }
   if (!done.completed()) {
     // The preview and its button stay, so the user can try again.

@@ -91,6 +91,7 @@ public:
   QPushButton* pbExpTAB_Tilde = nullptr;
   QPushButton* pbExpTAB172 = nullptr;
   QPushButton* pbXML = nullptr;
+  QCheckBox* cbImportReadable = nullptr;  // "Readable values": the imports read names, words and dates back
   QCheckBox* cbReadableExport = nullptr;  // "Readable values": the exports write what the readable grid shows
 
   // ---- Controls: Import tab -----------------------------------------------
