@@ -11,7 +11,8 @@
 #include <QFileInfo>
 
 namespace {
-const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("check")};
+const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("import"),
+                            QStringLiteral("check")};
 const QStringList kHelpOrVersion{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
                                  QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};
 const QStringList kOwnOptions{QStringLiteral("--module"),   QStringLiteral("--format"),     QStringLiteral("--fields"),
@@ -47,10 +48,12 @@ const char* const kHelp =
     "                       [--fields A,B,...] [--sort C,...] [--output FILE [--force]]\n"
     "                       [--readable [--date-style WORDS]]\n"
     "                       [--module PATH]\n"
+    "       tarnwick import TREE TABLE FILE --format tab|tilde|ascii172\n"
+    "                       [--fields A,B,...] [--readable] [--module PATH]\n"
     "       tarnwick check TREE [--module PATH]\n"
     "\n"
     "Without a command Tarnwick opens its window, with TREE open when one is named.\n"
-    "The commands need no display and never change the tree.\n"
+    "The commands need no display; only import changes the tree.\n"
     "\n"
     "Commands:\n"
     "  verify   Runs the referential-integrity checks at the tree's version and\n"
@@ -70,6 +73,14 @@ const char* const kHelp =
     "           day-month or month-day; full, short or capitals (the month names);\n"
     "           q1 or march-quarter (\"Q1 1920\", the default, or \"March Quarter\n"
     "           1920\"), as View > Date Style in the window.\n"
+    "  import   Adds every record of FILE to TABLE with a new key, as the Import tab\n"
+    "           does: its fields, in the file's order, go to the columns --fields\n"
+    "           names (default: every column after the key, in the table's order),\n"
+    "           with the values the genealogy program derives. A safety copy of the\n"
+    "           tree is made first, and the file goes in whole or not at all.\n"
+    "           --readable reads the fields as readable values (dates as people\n"
+    "           write them, links by name or \"Name [12]\", codes by word), as\n"
+    "           export --readable writes them. Prints the count of records added.\n"
     "  check    Runs SQLite's integrity check with the RMNOCASE module loaded and\n"
     "           prints its lines (\"ok\" for a sound file), then a line for each\n"
     "           RMNOCASE index sorted in an order Tarnwick does not know (or in\n"
@@ -82,7 +93,8 @@ const char* const kHelp =
     "  -h, --help     this text\n"
     "  -v, --version  the version\n"
     "\n"
-    "Exit status: 0 done and nothing found; 1 verify or check found problems;\n"
+    "Exit status: 0 done and nothing found; 1 verify or check found problems,\n"
+    "or import refused the file (a record it cannot read: nothing was written);\n"
     "2 the tree cannot be read, an argument is wrong or the module does not load\n"
     "(the reason is on standard error); 3 check found an index in an order\n"
     "Tarnwick does not know (whatever else it found).\n";
@@ -94,7 +106,10 @@ QStringList listValue(const QCommandLineParser& parser, const QString& name) {
 }
 
 // The positional arguments a command takes after its name.
-int expectedArguments(const QString& command) { return command == QLatin1String("export") ? 2 : 1; }
+int expectedArguments(const QString& command) {
+  if (command == QLatin1String("import")) return 3;
+  return command == QLatin1String("export") ? 2 : 1;
+}
 
 // What a start of the window names besides the toolkit's own options.
 struct WindowArguments {
@@ -132,7 +147,7 @@ bool looksLikeCommandWord(const QString& argument) {
 }
 
 QString unknownCommandMessage(const QString& word) {
-  return QStringLiteral("Unknown command %1. Commands: verify, export, check.").arg(word);
+  return QStringLiteral("Unknown command %1. Commands: verify, export, import, check.").arg(word);
 }
 
 // Why the arguments cannot start the window; empty when they can.
@@ -145,7 +160,7 @@ QString windowStartProblem(const QStringList& arguments) {
   if (!displayAvailable(found.platform))
     return QStringLiteral(
         "The window needs a display, and there is none here. Without one, use a command: "
-        "verify, export or check (see tarnwick --help).");
+        "verify, export, import or check (see tarnwick --help).");
   return {};
 }
 
@@ -216,14 +231,23 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
       (positional.size() > 1 || looksLikeCommandWord(positional.first())))
     return refuse(errors, unknownCommandMessage(positional.first()));
   if (positional.isEmpty() || !kCommands.contains(positional.first()))
-    return refuse(errors, QStringLiteral("Name a command: verify, export or check (see tarnwick --help)."));
+    return refuse(errors, QStringLiteral("Name a command: verify, export, import or check (see tarnwick --help)."));
   const QString command = positional.first();
   if (positional.size() - 1 != expectedArguments(command))
     return refuse(errors,
                   command == QLatin1String("export")
                       ? QStringLiteral("export takes a tree and a table: tarnwick export TREE TABLE --format ...")
+                  : command == QLatin1String("import")
+                      ? QStringLiteral("import takes a tree, a table and a file: tarnwick import TREE TABLE FILE "
+                                       "--format ...")
                       : QStringLiteral("%1 takes one tree: tarnwick %1 TREE").arg(command));
-  if (command != QLatin1String("export")) {
+  if (command == QLatin1String("import")) {
+    for (const QString& option : {QStringLiteral("sort"), QStringLiteral("output"), QStringLiteral("force"),
+                                  QStringLiteral("date-style")})
+      if (parser.isSet(option)) return refuse(errors, QStringLiteral("--%1 is only for export.").arg(option));
+    if (!parser.isSet(QStringLiteral("format")))
+      return refuse(errors, QStringLiteral("import needs --format tab, tilde or ascii172."));
+  } else if (command != QLatin1String("export")) {
     for (const QString& option :
          {QStringLiteral("format"), QStringLiteral("fields"), QStringLiteral("sort"), QStringLiteral("output"),
           QStringLiteral("force"), QStringLiteral("readable"), QStringLiteral("date-style")})
@@ -245,6 +269,13 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
   if (command == QLatin1String("check")) return runCheckCommand(request, output, errors);
   request.table = positional.at(2);
   request.format = parser.value(QStringLiteral("format"));
+  if (command == QLatin1String("import")) {
+    request.file = positional.at(3);
+    request.fieldsGiven = parser.isSet(QStringLiteral("fields"));
+    request.fields = listValue(parser, QStringLiteral("fields"));
+    request.readable = parser.isSet(QStringLiteral("readable"));
+    return runImportCommand(request, output, errors);
+  }
   request.fieldsGiven = parser.isSet(QStringLiteral("fields"));
   request.fields = listValue(parser, QStringLiteral("fields"));
   request.sort = listValue(parser, QStringLiteral("sort"));

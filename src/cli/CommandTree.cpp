@@ -38,9 +38,12 @@ QString moduleForCommand(const QString& moduleOption) {
   return moduleInUse(chosenInPreferences()).path;
 }
 
-QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption) {
+QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption,
+                           bool forWriting) {
   const QFileInfo tree(treePath);
-  if (!tree.exists() || tree.isDir() || !db.connect(tree.absoluteFilePath(), RootsMagicDatabase::Access::ReadOnly))
+  const RootsMagicDatabase::Access access =
+      forWriting ? RootsMagicDatabase::Access::ReadWrite : RootsMagicDatabase::Access::ReadOnly;
+  if (!tree.exists() || tree.isDir() || !db.connect(tree.absoluteFilePath(), access))
     return treeOpenFailure(db, treePath);
   const QString module = moduleForCommand(moduleOption);
   if (module.isEmpty())

@@ -17,4 +17,6 @@ QString moduleForCommand(const QString& moduleOption);
 
 // Empty when the tree is open with the module loaded; otherwise the reason,
 // a sentence for standard error.
-QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption);
+// A command that writes (import) opens it for writing.
+QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption,
+                           bool forWriting = false);

@@ -25,6 +25,7 @@ struct CommandRequest {
   bool readable = false;  // export: --readable, the values as the grid's readable view shows them
   DateStyle dateStyle;    // export: --date-style, how readable dates show; default: the tree's format
   bool force = false;     // export: --force, an existing --output file may be replaced
+  QString file;           // import: the file read
 };
 
 // Writes one reason, as a line, to standard error and gives kStatusRefused.
@@ -34,4 +35,6 @@ void warn(QFileDevice& errors, const QString& note);
 
 int runVerifyCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runExportCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+// `tarnwick import TREE TABLE FILE --format tab|tilde|ascii172 [--fields ...] [--readable]`.
+int runImportCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runCheckCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);

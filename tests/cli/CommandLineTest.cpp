@@ -265,8 +265,8 @@ TEST_F(CommandLine, WhatCannotStartTheWindowIsAnsweredWithItsReasonAndStatusTwo)
     QString display = QString();
   };
   const std::vector<Case> cases{
-      {{s("verfy"), sample}, "tarnwick: Unknown command verfy. Commands: verify, export, check.\n"},
-      {{s("verfy")}, "tarnwick: Unknown command verfy. Commands: verify, export, check.\n"},
+      {{s("verfy"), sample}, "tarnwick: Unknown command verfy. Commands: verify, export, import, check.\n"},
+      {{s("verfy")}, "tarnwick: Unknown command verfy. Commands: verify, export, import, check.\n"},
       {{s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},
       {{s("Sample.rmtree"), s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},
       {{s("Sample.rmtree")}, "The window needs a display, and there is none here."},
