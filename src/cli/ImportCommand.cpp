@@ -12,9 +12,12 @@
 #include "cli/Commands.h"
 #include "db/RootsMagicDatabase.h"
 #include "textfiles/DelimitedImport.h"
+#include "textfiles/DelimitedRecordReader.h"
+#include "textfiles/FieldSplitter.h"
 #include "userdata/SafetyCopies.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -24,6 +27,14 @@ std::optional<DelimitedVariant> importVariant(const QString& format) {
   if (format == QLatin1String("tilde")) return DelimitedVariant::TabTilde;
   if (format == QLatin1String("ascii172")) return DelimitedVariant::TabAscii172;
   return std::nullopt;
+}
+
+qsizetype firstRecordFields(const CommandRequest& request) {
+  QFile file(request.file);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  DelimitedRecordReader reader(file, *importVariant(request.format));
+  QByteArray record;
+  return reader.next(record) ? fieldCount(record) : -1;
 }
 
 struct ImportTarget {
@@ -49,7 +60,13 @@ ImportTarget importTarget(RootsMagicDatabase& db, const CommandRequest& request)
     if (row[1].toInt() == 0) afterKey << row[0];
   }
   if (!request.fieldsGiven) {
-    target.mapping = afterKey;
+    // A file the Export tab wrote with every field (PriKey, the key, the
+    // rest) or every column (the key first) gives the key no value: each
+    // record gets a new one.
+    const qsizetype fields = firstRecordFields(request);
+    if (fields == names.size() + 1) target.mapping << QString() << QString();
+    else if (fields == names.size() && names.size() > afterKey.size()) target.mapping << QString();
+    target.mapping << afterKey;
     return target;
   }
   for (const QString& given : request.fields) {
