@@ -13,6 +13,8 @@
 #include "Operations.h"
 #include "format/EmptyValues.h"
 #include "db/RootsMagicDatabase.h"
+#include "history/HistoryStore.h"
+#include "history/TreeChange.h"
 #include "textfiles/DelimitedImport.h"
 
 #include <QFile>
@@ -74,17 +76,25 @@ qint64 recordsIn(const QString& path) {
 }
 }  // namespace
 
-TarnwickRun importTilde(const BenchContext& context) {
+namespace {
+// The import as the window makes it: with a history (an entry on disk
+// before the commit) or without one.
+TarnwickRun timedImport(const BenchContext& context, bool keepHistory) {
   TarnwickRun run;
   const QString file = importFile(context, run.error);
   if (file.isEmpty()) return run;
   const QString copy = BenchFiles::freshTreeCopy(context, treeCopy(context, QStringLiteral("tarnwick")), run.error);
   if (copy.isEmpty()) return run;
+  const QString historyFolder = BenchFiles::freshFolder(context, kWork + QStringLiteral("/History"));
 
   const Stopwatch clock;
   RootsMagicDatabase db;
   if (!BenchFiles::openTree(db, copy, context, run.error)) return run;
-  const ImportOutcome done = importDelimitedFile(db, kTable, file, DelimitedVariant::TabTilde, mapping(db));
+  std::unique_ptr<HistoryStore> history;
+  if (keepHistory) history = std::make_unique<HistoryStore>(historyFolder, db);
+  TreeChange change(ChangeTarget(db, history.get()), QStringLiteral("Import into ") + kTable,
+                    TreeChange::Reach::WholeTable);
+  const ImportOutcome done = importDelimitedFile(change, kTable, file, DelimitedVariant::TabTilde, mapping(db));
   run.seconds = clock.wallSeconds();
   run.cpuSeconds = clock.cpuSeconds();
 
@@ -102,8 +112,14 @@ TarnwickRun importTilde(const BenchContext& context) {
                     .arg(lastRowid);
   run.info << QStringLiteral("records=%1").arg(records)
            << QStringLiteral("file_bytes=%1").arg(BenchFiles::fileSize(file));
+  if (history) run.info << QStringLiteral("entry_bytes=%1").arg(BenchFiles::fileSize(history->file()));
   return run;
 }
+}  // namespace
+
+TarnwickRun importTilde(const BenchContext& context) { return timedImport(context, false); }
+
+TarnwickRun importTildeWithHistory(const BenchContext& context) { return timedImport(context, true); }
 
 ShellCommand importTildeBaseline(const BenchContext& context) {
   ShellCommand command;

@@ -10,6 +10,7 @@ const std::vector<Operation>& operations() {
       {"export_tab", exportTab, exportTabBaseline, Goals{1.3, 0, true}, nullptr, exportTabCheck},
       {"export_xml", exportXml, nullptr, Goals{3.0, 150, false}, "export_tab"},
       {"import_tilde", importTilde, importTildeBaseline, Goals{1.5}, nullptr, importTildeCheck},
+      {"import_tilde_history", importTildeWithHistory, nullptr, Goals{1.2}, "import_tilde"},
       {"verify", verify, verifyBaseline, Goals{1.2}},
       {"verify_deep", verifyDeep, verifyDeepBaseline, Goals{1.5}},
       {"safety_copy", safetyCopy, safetyCopyBaseline, Goals{1.5}, nullptr, nullptr,
@@ -21,6 +22,12 @@ const std::vector<Operation>& operations() {
       {"collate_sort", collateSort, collateSortBaseline, Goals{2.0}},
       {"parse_dates", parseDates, nullptr, Goals{1.5}, nullptr, nullptr,
        "showing the same million stored dates in the same formats, in the same process", renderDates},
+      {"diff_copy", diffCopy, diffCopyBaseline, Goals{1.5}},
+      {"delete_all_history", deleteAllHistory, deleteAllBaseline, Goals{2.0}},
+      {"delete_all_plain", deleteAllPlain, deleteAllBaseline, Goals{0}},
+      {"delete_all_undo", deleteAllUndo, deleteAllBaseline, Goals{2.0}},
+      {"undo_last_edit", undoLastEdit, nullptr, Goals{0, 0, false, 0.1}, nullptr, nullptr, "doing nothing at all",
+       nothingAtAll},
   };
   return all;
 }

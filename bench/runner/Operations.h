@@ -76,11 +76,14 @@ QString exportTabCheck(const BenchContext& context);
 TarnwickRun exportXml(const BenchContext& context);
 
 TarnwickRun importTilde(const BenchContext& context);
+TarnwickRun importTildeWithHistory(const BenchContext& context);
 ShellCommand importTildeBaseline(const BenchContext& context);
 QString importTildeCheck(const BenchContext& context);
 
 TarnwickRun parseDates(const BenchContext& context);
 TarnwickRun renderDates(const BenchContext& context);
+TarnwickRun diffCopy(const BenchContext& context);
+ShellCommand diffCopyBaseline(const BenchContext& context);
 
 TarnwickRun collateSort(const BenchContext& context);
 ShellCommand collateSortBaseline(const BenchContext& context);
@@ -97,3 +100,10 @@ TarnwickRun safetyCopy(const BenchContext& context);
 ShellCommand safetyCopyBaseline(const BenchContext& context);
 TarnwickRun firstChangeWait(const BenchContext& context);
 TarnwickRun firstChangeWithoutCopies(const BenchContext& context);
+
+TarnwickRun deleteAllHistory(const BenchContext& context);
+TarnwickRun deleteAllPlain(const BenchContext& context);
+ShellCommand deleteAllBaseline(const BenchContext& context);
+TarnwickRun deleteAllUndo(const BenchContext& context);
+TarnwickRun undoLastEdit(const BenchContext& context);
+TarnwickRun nothingAtAll(const BenchContext& context);

@@ -32,6 +32,7 @@ App* App::current() { return runningApp; }
 App& app() { return *runningApp; }
 
 void App::Opening(const std::function<void()>& displaySplash) {
+  closeHistory();
   rsqlDB = std::make_unique<RootsMagicDatabase>();
   LoadPreferences();
   rsqlDB->setDateStyle(mDateStyle);
@@ -43,6 +44,7 @@ void App::Opening(const std::function<void()>& displaySplash) {
 }
 
 void App::Closing() {
+  closeHistory();
   safetyCopies.treeClosed();
   SavePreferences();
 }
@@ -57,6 +59,8 @@ void App::LoadPreferences() {
   mReadableValues = stored.readableValues;
   mDeepVerify = stored.deepVerify;
   mDateStyle = stored.dateStyle;
+  historyLimits.entries = stored.historyEntries;
+  historyLimits.bytes = qint64(stored.historyMegabytes) * 1024 * 1024;
   mReadableImport = stored.readableImport;
   // A module that has gone away resets both settings, so the splash reminds
   // the user to choose one. An empty path was the user's own choice (or never
@@ -72,8 +76,9 @@ void App::SavePreferences() {
   if (folder.isEmpty()) return;
   QString error;
   if (!writePreferencesFile(
-          folder, StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders, mReadableValues, mDeepVerify, mDateStyle,
-                                    mReadableImport},
+          folder,
+          StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders, mReadableValues, mDeepVerify, mDateStyle,
+                            historyLimits.entries, int(historyLimits.bytes / (1024 * 1024)), mReadableImport},
           &error)) {
     dialogs().message(QStringLiteral("Tarnwick could not save its preferences in %1.\n%2")
                           .arg(QDir::toNativeSeparators(QDir(folder).filePath(preferencesFileName())), error));
@@ -107,6 +112,24 @@ void App::rememberFolder(FolderKind kind, const QString& chosenPath) {
   if (chosenPath.isEmpty()) return;
   const QFileInfo chosen(chosenPath);
   lastFolders.insert(folderKindKey(kind), chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath());
+}
+
+void App::openHistory() {
+  closeHistory();
+  RootsMagicDatabase& db = *rsqlDB;
+  if (!db.isConnected() || db.isReadOnly() || safetyCopies.holds(db.databaseFile())) return;
+  treeHistory = std::make_unique<HistoryStore>(HistoryStore::defaultFolder(), db, historyLimits);
+  historyOpening = db.openingNumber();
+}
+
+void App::closeHistory() {
+  treeHistory.reset();
+  historyOpening = 0;
+}
+
+HistoryStore* App::history() const {
+  // A history belongs to one opening of one tree, never to the next.
+  return rsqlDB && historyOpening != 0 && rsqlDB->openingNumber() == historyOpening ? treeHistory.get() : nullptr;
 }
 
 MenuBar1* App::installMenuBar() {

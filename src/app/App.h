@@ -13,6 +13,7 @@
 #include "userdata/Version.h"
 #include "userdata/SafetyCopies.h"
 #include "db/RootsMagicDatabase.h"
+#include "history/HistoryStore.h"
 
 #include <QMap>
 #include <QObject>
@@ -60,6 +61,13 @@ public:
   static QString folderKindKey(FolderKind kind);
   // The copy made before the first change of each session, and Restore.
   SafetyCopies safetyCopies;
+  // The history of the tree open in rsqlDB (Undo, Redo); null when none is
+  // kept: no tree, a tree that cannot be written, a safety copy looked at.
+  HistoryStore* history() const;
+  HistoryLimits historyLimits;  // from the preferences
+  // Opens the history of the tree now in rsqlDB (or none, see history()).
+  void openHistory();
+  void closeHistory();
 
   Dialogs& dialogs() { return *dialogImpl; }
   void setDialogs(std::unique_ptr<Dialogs> dialogs);
@@ -85,6 +93,8 @@ public:
 
 private:
   std::unique_ptr<Dialogs> dialogImpl;
+  std::unique_ptr<HistoryStore> treeHistory;
+  quint64 historyOpening = 0;  // the opening of the tree treeHistory belongs to
   QPointer<MenuBar1> menuBarObject;
 };
 

@@ -60,6 +60,8 @@ FocusedText focusedText() {
   return {qobject_cast<QLineEdit*>(focus), qobject_cast<QTextEdit*>(focus), qobject_cast<QPlainTextEdit*>(focus)};
 }
 
+bool hasText(const FocusedText& text) { return text.line || text.rich || text.plain; }
+
 // The list or grid that has the keyboard focus, when no text field inside it does.
 QAbstractItemView* focusedCells() { return qobject_cast<QAbstractItemView*>(QApplication::focusWidget()); }
 }  // namespace
@@ -89,8 +91,12 @@ void MenuBar1::buildFileMenu() {
 
 void MenuBar1::buildEditMenu() {
   QMenu* edit = addNamedMenu(this, QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
+  connect(edit, &QMenu::aboutToShow, this, &MenuBar1::EditMenu_Opening);
   connect(addNamedItem(edit, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QKeySequence::Undo),
           &QAction::triggered, this, &MenuBar1::EditUndo_Action);
+  QAction* redo = addNamedItem(edit, QStringLiteral("EditRedo"), QStringLiteral("&Redo"));
+  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  connect(redo, &QAction::triggered, this, &MenuBar1::EditRedo_Action);
   addNamedSeparator(edit, QStringLiteral("UntitledMenu1"));
   connect(addNamedItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence::Cut), &QAction::triggered,
           this, &MenuBar1::EditCut_Action);
@@ -145,11 +151,39 @@ void MenuBar1::buildHelpMenu() {
   addNamedItem(help, QStringLiteral("HelpAbout"), QStringLiteral("&About Tarnwick"));
 }
 
+void MenuBar1::EditMenu_Opening() {
+  // The items say what they will do: to the focused text, or to the tree.
+  const bool onText = hasText(focusedText());
+  const QString undo = onText || !undoCaption ? QStringLiteral("Undo") : undoCaption();
+  const QString redo = onText || !redoCaption ? QStringLiteral("Redo") : redoCaption();
+  // An ampersand in the words is shown, never taken for a mnemonic.
+  const auto caption = [](QString words) {
+    return QLatin1Char('&') + words.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  };
+  item(QStringLiteral("EditUndo"))->setText(caption(undo));
+  item(QStringLiteral("EditRedo"))->setText(caption(redo));
+}
+
 void MenuBar1::EditUndo_Action() {
   const FocusedText text = focusedText();
+  if (!hasText(text)) {
+    Q_EMIT historyUndoRequested();
+    return;
+  }
   if (text.line) text.line->undo();
   if (text.rich) text.rich->undo();
   if (text.plain) text.plain->undo();
+}
+
+void MenuBar1::EditRedo_Action() {
+  const FocusedText text = focusedText();
+  if (!hasText(text)) {
+    Q_EMIT historyRedoRequested();
+    return;
+  }
+  if (text.line) text.line->redo();
+  if (text.rich) text.rich->redo();
+  if (text.plain) text.plain->redo();
 }
 
 void MenuBar1::EditCut_Action() {

@@ -69,6 +69,7 @@ bool OpenDatabaseFile(App& app, const QString& path) {
   db.setDateStyle(app.mDateStyle);
   // The copy started for the tree open until now is of no use any more.
   app.safetyCopies.treeClosed();
+  app.closeHistory();
   app.rsqlDB = std::move(opened);
   // A module that does not load does not stop the open: the tree is still
   // there to read. But the user learns first that the module is the cause of
@@ -83,5 +84,6 @@ bool OpenDatabaseFile(App& app, const QString& path) {
   app.rmVersion = db.rmVersion;
   app.stVersion = db.stVersion;
   app.safetyCopies.treeOpened(db);
+  app.openHistory();
   return true;
 }

@@ -1,7 +1,7 @@
 #include "checks/CensusFix.h"
 
-#include "db/DerivedValues.h"
 #include "db/RootsMagicDatabase.h"
+#include "history/TreeChange.h"
 
 namespace CensusFix {
 namespace {
@@ -30,9 +30,9 @@ Count count(RootsMagicDatabase& db, const char* sql) {
 // Runs one of the updates in a savepoint, so that a statement refused
 // halfway keeps none of its rows, stamping the rows it changes as the
 // genealogy program does.
-bool update(RootsMagicDatabase& db, const char* sql) {
-  const DerivedValues::Assignment stamp = DerivedValues::changeStamp(db, QStringLiteral("EventTable"), 1);
-  return db.executeInSavepoint(QLatin1String(sql).arg(stamp.sql), stamp.values);
+bool update(TreeChange& change, const char* sql) {
+  const DerivedValues::Assignment stamp = change.changeStamp(QStringLiteral("EventTable"), 1);
+  return change.db().executeInSavepoint(QLatin1String(sql).arg(stamp.sql), stamp.values);
 }
 }  // namespace
 
@@ -40,27 +40,45 @@ Count countResidenceFacts(RootsMagicDatabase& db) { return count(db, kCountResid
 
 Count countAgeNotes(RootsMagicDatabase& db) { return count(db, kCountAgeNotes); }
 
-QStringList fixResidenceFacts(RootsMagicDatabase& db) {
-  if (!update(db, kFixResidence)) return {db.errorMessage()};
+QStringList fixResidenceFacts(TreeChange& change) {
+  if (!change.begin()) return {change.error()};
+  change.setWords(QStringLiteral("Census Fix of census facts added as Residence"));
+  if (!update(change, kFixResidence)) {
+    const QString error = change.db().errorMessage();
+    change.rollback();
+    return {error};
+  }
+  if (!change.commit()) return {change.error()};
   return {};
 }
 
-QStringList moveAgeNotes(RootsMagicDatabase& db) {
+QStringList moveAgeNotes(TreeChange& change) {
   // Both statements are one change of the tree: a program killed between
   // them must not leave it half repaired. Each runs in a savepoint of its
   // own, so a refused one leaves nothing behind and the other still runs.
-  TransactionGuard transaction(db);
-  // Without the transaction (a read-only file, another program's lock) both
+  // Without the change (a read-only file, another program's lock) both
   // statements are refused, each with the database's message, as on their own.
-  if (!transaction.begun()) return {db.errorMessage(), db.errorMessage()};
+  if (!change.begin()) return {change.error(), change.error()};
+  change.setWords(QStringLiteral("Census Fix of census facts with their age in Note"));
+  RootsMagicDatabase& db = change.db();
   QStringList errors;
   // Into empty Details first: those rows then have an empty Note and no
   // longer match the second statement.
-  if (!update(db, kMoveNoteToDetails)) errors << db.errorMessage();
+  if (!update(change, kMoveNoteToDetails)) errors << db.errorMessage();
   // A failure that ended the transaction (a full disk) undid the first
   // statement already; the second then runs on its own.
-  if (!update(db, kClearRepeatedNote)) errors << db.errorMessage();
-  if (db.inTransaction() && !transaction.commit()) errors << db.errorMessage();
+  if (!update(change, kClearRepeatedNote)) errors << db.errorMessage();
+  if (errors.size() < 2 && !change.commit()) errors << change.error();
   return errors;
+}
+
+QStringList fixResidenceFacts(RootsMagicDatabase& db) {
+  TreeChange change(ChangeTarget(db), QStringLiteral("Census Fix"), TreeChange::Reach::WholeTable);
+  return fixResidenceFacts(change);
+}
+
+QStringList moveAgeNotes(RootsMagicDatabase& db) {
+  TreeChange change(ChangeTarget(db), QStringLiteral("Census Fix"), TreeChange::Reach::WholeTable);
+  return moveAgeNotes(change);
 }
 }  // namespace CensusFix

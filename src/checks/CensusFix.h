@@ -2,14 +2,16 @@
 // The two census repairs on EventTable, without widgets. Census facts
 // (EventType 29) that hold an age or a relation were entered as residences
 // and become type 18; type-18 facts whose age sits in Note instead of Details
-// get it moved. Each repair is one transaction: a program killed during it
-// leaves the tree as it was before the repair or as it is after it. The rows
+// get it moved. Each repair is one change of the tree (history/TreeChange,
+// one transaction): a program killed during it leaves the tree as it was
+// before the repair or as it is after it. The rows
 // a repair changes get the time of the change in UTCModDate (versions 8 and up).
 
 #include <QString>
 #include <QStringList>
 
 class RootsMagicDatabase;
+class TreeChange;
 
 namespace CensusFix {
 struct Count {
@@ -26,6 +28,10 @@ Count countAgeNotes(RootsMagicDatabase& db);
 // moveAgeNotes runs its two statements in one transaction; when that cannot
 // start (a read-only file, another program's lock), nothing runs and its
 // message comes once for each statement.
+// Each begins `change` and commits it, with its words.
+QStringList fixResidenceFacts(TreeChange& change);
+QStringList moveAgeNotes(TreeChange& change);
+// The same as a change of their own, without safety copy or history.
 QStringList fixResidenceFacts(RootsMagicDatabase& db);
 QStringList moveAgeNotes(RootsMagicDatabase& db);
 }  // namespace CensusFix

@@ -163,20 +163,21 @@ const std::vector<IntegrityCheck>& deepChecks() {
      {text("NameTable - NameId "), column("NameID"), text(" for Person "), column("OwnerID"), text(" has a "), column("MatchColumn"), text(" that does not follow its name")}, {"NameTable", "NameID"}},
     // A name's BirthYear and DeathYear follow the year of its person's birth
     // and death (the primary one, else the first by date), as the program
-    // keeps them (db/DerivedValues.cpp). Only persons who have such an event
-    // are compared: the program keeps the year when the event goes (the
-    // sort-date trees hold a birth year of 1921 and no birth).
+    // keeps them (db/DerivedValues.cpp); a year left empty is 0, as the
+    // program writes it. Only persons who have such an event are compared:
+    // the program keeps the year when the event goes (the sort-date trees
+    // hold a birth year of 1921 and no birth).
     {VersionGate::Always,
      "SELECT NameID,OwnerID,BirthYear,BirthEventYear FROM (SELECT n.NameID,n.OwnerID,n.BirthYear,"
      "(SELECT rm_year_of(e.Date) FROM EventTable e WHERE e.OwnerType = 0 AND e.OwnerID = n.OwnerID AND e.EventType = 1"
      " ORDER BY e.IsPrimary DESC, e.SortDate, e.EventID LIMIT 1) AS BirthEventYear FROM NameTable n)"
-     " WHERE BirthEventYear IS NOT NULL AND BirthYear IS NOT BirthEventYear",
+     " WHERE BirthEventYear IS NOT NULL AND IFNULL(BirthYear, 0) IS NOT BirthEventYear",
      {text("NameTable - NameId "), column("NameID"), text(" for Person "), column("OwnerID"), text(" has BirthYear "), column("BirthYear"), text(" where the person's birth gives "), column("BirthEventYear")}, {"NameTable", "NameID"}},
     {VersionGate::Always,
      "SELECT NameID,OwnerID,DeathYear,DeathEventYear FROM (SELECT n.NameID,n.OwnerID,n.DeathYear,"
      "(SELECT rm_year_of(e.Date) FROM EventTable e WHERE e.OwnerType = 0 AND e.OwnerID = n.OwnerID AND e.EventType = 2"
      " ORDER BY e.IsPrimary DESC, e.SortDate, e.EventID LIMIT 1) AS DeathEventYear FROM NameTable n)"
-     " WHERE DeathEventYear IS NOT NULL AND DeathYear IS NOT DeathEventYear",
+     " WHERE DeathEventYear IS NOT NULL AND IFNULL(DeathYear, 0) IS NOT DeathEventYear",
      {text("NameTable - NameId "), column("NameID"), text(" for Person "), column("OwnerID"), text(" has DeathYear "), column("DeathYear"), text(" where the person's death gives "), column("DeathEventYear")}, {"NameTable", "NameID"}},
 
     {VersionGate::Always,

@@ -12,12 +12,14 @@
 
 namespace {
 const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"), QStringLiteral("import"),
-                            QStringLiteral("check")};
+                            QStringLiteral("check"),  QStringLiteral("history"), QStringLiteral("undo"),
+                            QStringLiteral("diff")};
 const QStringList kHelpOrVersion{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
                                  QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};
 const QStringList kOwnOptions{QStringLiteral("--module"),   QStringLiteral("--format"),     QStringLiteral("--fields"),
                               QStringLiteral("--sort"),     QStringLiteral("--output"),     QStringLiteral("--force"),
-                              QStringLiteral("--readable"), QStringLiteral("--date-style"), QStringLiteral("--deep")};
+                              QStringLiteral("--readable"), QStringLiteral("--date-style"), QStringLiteral("--deep"),
+                              QStringLiteral("--entry"),    QStringLiteral("--summary"),    QStringLiteral("--stored")};
 // The options the window's toolkit takes for itself, with one dash or two;
 // the first list takes a value as the next argument.
 const QStringList kToolkitOptionsWithValue{QStringLiteral("platform"),
@@ -51,9 +53,12 @@ const char* const kHelp =
     "       tarnwick import TREE TABLE FILE --format tab|tilde|ascii172\n"
     "                       [--fields A,B,...] [--readable] [--module PATH]\n"
     "       tarnwick check TREE [--module PATH]\n"
+    "       tarnwick history TREE [--module PATH]\n"
+    "       tarnwick undo TREE [--entry N] [--module PATH]\n"
+    "       tarnwick diff TREE OTHER [--summary] [--stored] [--module PATH]\n"
     "\n"
     "Without a command Tarnwick opens its window, with TREE open when one is named.\n"
-    "The commands need no display; only import changes the tree.\n"
+    "The commands need no display; only import and undo change the tree.\n"
     "\n"
     "Commands:\n"
     "  verify   Runs the referential-integrity checks at the tree's version and\n"
@@ -86,6 +91,23 @@ const char* const kHelp =
     "           RMNOCASE index sorted in an order Tarnwick does not know (or in\n"
     "           a known order other than the rest of the tree's): the window\n"
     "           does not change the tables of those indexes.\n"
+    "  history  Prints the tree's history, the newest change first, one line each:\n"
+    "           its number, time, words and the rows it added, changed and\n"
+    "           deleted in each table, separated by tabs, and \"undone\" for a\n"
+    "           change taken back.\n"
+    "  undo     Takes back the newest change still in effect (with --entry N,\n"
+    "           that change alone, when the later ones left its rows alone), as\n"
+    "           Edit > Undo does, after a safety copy of the tree. A row changed\n"
+    "           since by a later change or another program stops it before\n"
+    "           anything is written, and the reason names the row.\n"
+    "  diff     Compares two trees row by row, each row with the row of the same\n"
+    "           key: for each table that differs, a line \"TABLE: A added, C changed,\n"
+    "           R removed\", then the rows OTHER added, the rows it changed (each\n"
+    "           column that differs, before -> after) and the rows it removed.\n"
+    "           Letter case counts; a column a tree lacks counts as NULL there.\n"
+    "           --summary prints only the tables' lines (\"No differences.\" when\n"
+    "           there are none); --stored shows values as stored instead of\n"
+    "           readable (the window's View > Readable Values).\n"
     "\n"
     "Options:\n"
     "  --module PATH  the RMNOCASE module to load; default: the one chosen in\n"
@@ -94,8 +116,10 @@ const char* const kHelp =
     "  -v, --version  the version\n"
     "\n"
     "Exit status: 0 done and nothing found; 1 verify or check found problems,\n"
-    "or import refused the file (a record it cannot read: nothing was written);\n"
-    "2 the tree cannot be read, an argument is wrong or the module does not load\n"
+    "or import refused the file (a record it cannot read: nothing was written),\n"
+    "or undo met a row changed since (the tree is untouched), or diff found the\n"
+    "trees differ; 2 the tree cannot be read, an argument is wrong, the module\n"
+    "does not load, standard output cannot be written or undo cannot be done\n"
     "(the reason is on standard error); 3 check found an index in an order\n"
     "Tarnwick does not know (whatever else it found).\n";
 
@@ -108,7 +132,16 @@ QStringList listValue(const QCommandLineParser& parser, const QString& name) {
 // The positional arguments a command takes after its name.
 int expectedArguments(const QString& command) {
   if (command == QLatin1String("import")) return 3;
-  return command == QLatin1String("export") ? 2 : 1;
+  return command == QLatin1String("export") || command == QLatin1String("diff") ? 2 : 1;
+}
+
+QString argumentsMessage(const QString& command) {
+  if (command == QLatin1String("export"))
+    return QStringLiteral("export takes a tree and a table: tarnwick export TREE TABLE --format ...");
+  if (command == QLatin1String("import"))
+    return QStringLiteral("import takes a tree, a table and a file: tarnwick import TREE TABLE FILE --format ...");
+  if (command == QLatin1String("diff")) return QStringLiteral("diff takes two trees: tarnwick diff TREE OTHER");
+  return QStringLiteral("%1 takes one tree: tarnwick %1 TREE").arg(command);
 }
 
 // What a start of the window names besides the toolkit's own options.
@@ -147,7 +180,7 @@ bool looksLikeCommandWord(const QString& argument) {
 }
 
 QString unknownCommandMessage(const QString& word) {
-  return QStringLiteral("Unknown command %1. Commands: verify, export, import, check.").arg(word);
+  return QStringLiteral("Unknown command %1. Commands: verify, export, import, check, history, undo, diff.").arg(word);
 }
 
 // Why the arguments cannot start the window; empty when they can.
@@ -160,7 +193,7 @@ QString windowStartProblem(const QStringList& arguments) {
   if (!displayAvailable(found.platform))
     return QStringLiteral(
         "The window needs a display, and there is none here. Without one, use a command: "
-        "verify, export, import or check (see tarnwick --help).");
+        "verify, export, import, check, history, undo or diff (see tarnwick --help).");
   return {};
 }
 
@@ -215,6 +248,9 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
       {QStringLiteral("date-style"), QStringLiteral("date-style"), QStringLiteral("WORDS")},
       {QStringLiteral("deep"), QStringLiteral("deep")},
       {QStringLiteral("force"), QStringLiteral("force")},
+      {QStringLiteral("entry"), QStringLiteral("entry"), QStringLiteral("N")},
+      {QStringLiteral("summary"), QStringLiteral("summary")},
+      {QStringLiteral("stored"), QStringLiteral("stored")},
   });
   if (!parser.parse(arguments)) return refuse(errors, parser.errorText() + QStringLiteral(" (see tarnwick --help)"));
   if (parser.isSet(QStringLiteral("help"))) {
@@ -231,16 +267,10 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
       (positional.size() > 1 || looksLikeCommandWord(positional.first())))
     return refuse(errors, unknownCommandMessage(positional.first()));
   if (positional.isEmpty() || !kCommands.contains(positional.first()))
-    return refuse(errors, QStringLiteral("Name a command: verify, export, import or check (see tarnwick --help)."));
+    return refuse(errors, QStringLiteral("Name a command: verify, export, import, check, history, undo or diff (see "
+                                         "tarnwick --help)."));
   const QString command = positional.first();
-  if (positional.size() - 1 != expectedArguments(command))
-    return refuse(errors,
-                  command == QLatin1String("export")
-                      ? QStringLiteral("export takes a tree and a table: tarnwick export TREE TABLE --format ...")
-                  : command == QLatin1String("import")
-                      ? QStringLiteral("import takes a tree, a table and a file: tarnwick import TREE TABLE FILE "
-                                       "--format ...")
-                      : QStringLiteral("%1 takes one tree: tarnwick %1 TREE").arg(command));
+  if (positional.size() - 1 != expectedArguments(command)) return refuse(errors, argumentsMessage(command));
   if (command == QLatin1String("import")) {
     for (const QString& option : {QStringLiteral("sort"), QStringLiteral("output"), QStringLiteral("force"),
                                   QStringLiteral("date-style")})
@@ -258,6 +288,11 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
 
   if (command != QLatin1String("verify") && parser.isSet(QStringLiteral("deep")))
     return refuse(errors, QStringLiteral("--deep is only for verify."));
+  if (command != QLatin1String("undo") && parser.isSet(QStringLiteral("entry")))
+    return refuse(errors, QStringLiteral("--entry is only for undo."));
+  if (command != QLatin1String("diff"))
+    for (const QString& option : {QStringLiteral("summary"), QStringLiteral("stored")})
+      if (parser.isSet(option)) return refuse(errors, QStringLiteral("--%1 is only for diff.").arg(option));
 
   CommandRequest request;
   request.tree = positional.at(1);
@@ -267,6 +302,22 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
     return refuse(errors, QStringLiteral("--module needs the path of a module."));
   if (command == QLatin1String("verify")) return runVerifyCommand(request, output, errors);
   if (command == QLatin1String("check")) return runCheckCommand(request, output, errors);
+  if (command == QLatin1String("history")) return runHistoryCommand(request, output, errors);
+  if (command == QLatin1String("undo")) {
+    if (parser.isSet(QStringLiteral("entry"))) {
+      bool number = false;
+      request.entry = parser.value(QStringLiteral("entry")).toLongLong(&number);
+      if (!number || request.entry < 1)
+        return refuse(errors, QStringLiteral("--entry needs the number of an entry (see tarnwick history)."));
+    }
+    return runUndoCommand(request, output, errors);
+  }
+  if (command == QLatin1String("diff")) {
+    request.other = positional.at(2);
+    request.summary = parser.isSet(QStringLiteral("summary"));
+    request.stored = parser.isSet(QStringLiteral("stored"));
+    return runDiffCommand(request, output, errors);
+  }
   request.table = positional.at(2);
   request.format = parser.value(QStringLiteral("format"));
   if (command == QLatin1String("import")) {

@@ -1,6 +1,6 @@
 #pragma once
-// The command line: `tarnwick verify|export|check TREE ...`, `--help` and
-// `--version`. It runs on the engine alone (no widget, no display): main()
+// The command line: `tarnwick verify|export|check|history|undo|diff TREE ...`,
+// `--help` and `--version`. It runs on the engine alone (no widget, no display): main()
 // asks isCommandLineCall() before any application object exists and then
 // either runs the command line under a QCoreApplication or starts the windows.
 //
@@ -14,7 +14,7 @@ class QFileDevice;
 // Exit statuses of every command.
 enum CommandStatus : int {
   kStatusClean = 0,         // done; nothing was found
-  kStatusFound = 1,         // done; the report lists problems
+  kStatusFound = 1,         // done; the report lists problems (undo: a row was changed since, nothing done; diff: the trees differ)
   kStatusRefused = 2,       // the input was bad or the work could not be done; the reason is on standard error
   kStatusUnknownOrder = 3,  // check: an RMNOCASE index is in an order Tarnwick does not write, so its
                             // table is not changed (its line says which); other findings may be listed too

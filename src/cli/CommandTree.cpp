@@ -38,11 +38,10 @@ QString moduleForCommand(const QString& moduleOption) {
   return moduleInUse(chosenInPreferences()).path;
 }
 
-QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption,
-                           bool forWriting) {
+namespace {
+QString openTree(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption,
+                 RootsMagicDatabase::Access access) {
   const QFileInfo tree(treePath);
-  const RootsMagicDatabase::Access access =
-      forWriting ? RootsMagicDatabase::Access::ReadWrite : RootsMagicDatabase::Access::ReadOnly;
   if (!tree.exists() || tree.isDir() || !db.connect(tree.absoluteFilePath(), access))
     return treeOpenFailure(db, treePath);
   const QString module = moduleForCommand(moduleOption);
@@ -54,5 +53,16 @@ QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, cons
     return QStringLiteral("The module %1 does not load: %2")
         .arg(native(module), loadFailureReason(module, db.errorMessage()));
   db.GetDatabaseVersion(tree.suffix());
+  if (access == RootsMagicDatabase::Access::ReadWrite && db.isReadOnly())
+    return QStringLiteral("The tree %1 cannot be written.").arg(native(treePath));
   return {};
+}
+}  // namespace
+
+QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption) {
+  return openTree(db, treePath, moduleOption, RootsMagicDatabase::Access::ReadOnly);
+}
+
+QString openTreeForChange(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption) {
+  return openTree(db, treePath, moduleOption, RootsMagicDatabase::Access::ReadWrite);
 }

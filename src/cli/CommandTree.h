@@ -1,6 +1,7 @@
 #pragma once
-// What every command does first: open the tree read-only, load the RMNOCASE
-// module into its connection and read its version, or say why not.
+// What every command does first: open the tree read-only (undo: to be
+// written), load the RMNOCASE module into its connection and read its
+// version, or say why not.
 //
 //   RootsMagicDatabase db;
 //   const QString problem = openTreeForCommand(db, treePath, moduleOption);
@@ -17,6 +18,7 @@ QString moduleForCommand(const QString& moduleOption);
 
 // Empty when the tree is open with the module loaded; otherwise the reason,
 // a sentence for standard error.
-// A command that writes (import) opens it for writing.
-QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption,
-                           bool forWriting = false);
+QString openTreeForCommand(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption);
+// The same for a command that changes the tree: a tree that cannot be
+// written is refused.
+QString openTreeForChange(RootsMagicDatabase& db, const QString& treePath, const QString& moduleOption);

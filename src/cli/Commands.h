@@ -1,5 +1,5 @@
 #pragma once
-// The three commands, over what the command line's parser read. Each opens
+// The commands, over what the command line's parser read. Each opens
 // the tree itself, writes its report to output and its reasons to errors,
 // and returns its exit status (CommandLine.h). The caller finishes the output
 // and says when a write to it failed.
@@ -26,6 +26,10 @@ struct CommandRequest {
   DateStyle dateStyle;    // export: --date-style, how readable dates show; default: the tree's format
   bool force = false;     // export: --force, an existing --output file may be replaced
   QString file;           // import: the file read
+  qint64 entry = 0;       // undo: --entry, the entry to take back alone; 0 for the newest in effect
+  QString other;          // diff: the tree compared with tree
+  bool summary = false;   // diff: --summary, one line per table that differs
+  bool stored = false;    // diff: --stored, the values as stored rather than readable
 };
 
 // Writes one reason, as a line, to standard error and gives kStatusRefused.
@@ -38,3 +42,6 @@ int runExportCommand(const CommandRequest& request, CommandOutput& output, QFile
 // `tarnwick import TREE TABLE FILE --format tab|tilde|ascii172 [--fields ...] [--readable]`.
 int runImportCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runCheckCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+int runHistoryCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+int runUndoCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+int runDiffCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);

@@ -95,7 +95,7 @@ int runImportCommand(const CommandRequest& request, CommandOutput& output, QFile
   if (!QFileInfo(request.file).isFile())
     return refuse(errors, QStringLiteral("There is no file %1 to import.").arg(QDir::toNativeSeparators(request.file)));
   RootsMagicDatabase db;
-  const QString problem = openTreeForCommand(db, request.tree, request.module, true);
+  const QString problem = openTreeForChange(db, request.tree, request.module);
   if (!problem.isEmpty()) return refuse(errors, problem);
   if (db.isReadOnly())
     return refuse(errors, QStringLiteral("The tree %1 cannot be written.").arg(QDir::toNativeSeparators(request.tree)));

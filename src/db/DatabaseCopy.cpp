@@ -206,6 +206,9 @@ CopyOutcome RootsMagicDatabase::restoreFrom(const QString& source) {
     return outcome;
   }
   remember(false, QString());
+  // The tree is the copy now, with the copy's UniqueID: this connection
+  // wrote it, so the file on disk is still the one it opened.
+  openedUniqueId = uniqueId();
   outcome.result = CopyOutcome::Result::Done;
   return outcome;
 }

@@ -49,16 +49,25 @@ struct Follows {
   const char* source;
   Derivation derive;
 };
+// clang-format off
 constexpr Follows kFollows[] = {
-    {"EventTable", "SortDate", "Date", sortDateValue},      {"PlaceTable", "Reverse", "Name", reverseValue},
-    {"NameTable", "SurnameMP", "Surname", matchValue},      {"NameTable", "GivenMP", "Given", matchValue},
-    {"NameTable", "NicknameMP", "Nickname", matchValue},    {"NameTable", "SortDate", "Date", sortDateValue},
-    {"FANTable", "SortDate", "Date", sortDateValue},        {"TaskTable", "SortDate1", "Date1", sortDateValue},
-    {"TaskTable", "SortDate2", "Date2", sortDateValue},     {"TaskTable", "SortDate3", "Date3", sortDateValue},
-    {"ResearchTable", "SortDate1", "Date1", sortDateValue}, {"ResearchTable", "SortDate2", "Date2", sortDateValue},
-    {"ResearchTable", "SortDate3", "Date3", sortDateValue}, {"ResearchItemTable", "SortDate", "Date", sortDateValue},
+    {"EventTable", "SortDate", "Date", sortDateValue},
+    {"PlaceTable", "Reverse", "Name", reverseValue},
+    {"NameTable", "SurnameMP", "Surname", matchValue},
+    {"NameTable", "GivenMP", "Given", matchValue},
+    {"NameTable", "NicknameMP", "Nickname", matchValue},
+    {"NameTable", "SortDate", "Date", sortDateValue},
+    {"FANTable", "SortDate", "Date", sortDateValue},
+    {"TaskTable", "SortDate1", "Date1", sortDateValue},
+    {"TaskTable", "SortDate2", "Date2", sortDateValue},
+    {"TaskTable", "SortDate3", "Date3", sortDateValue},
+    {"ResearchTable", "SortDate1", "Date1", sortDateValue},
+    {"ResearchTable", "SortDate2", "Date2", sortDateValue},
+    {"ResearchTable", "SortDate3", "Date3", sortDateValue},
+    {"ResearchItemTable", "SortDate", "Date", sortDateValue},
     {"MediaLinkTable", "SortDate", "Date", sortDateValue},
 };
+// clang-format on
 
 // NameTable's BirthYear and DeathYear follow the years of the person's birth
 // (fact type 1) and death (fact type 2): in the version 8 tree every name,
@@ -327,17 +336,27 @@ bool followWrites(RootsMagicDatabase& db, const QString& table, const std::vecto
     const QString personsYear = QStringLiteral(
         "(SELECT rm_year_of(e.Date) FROM EventTable AS e WHERE e.OwnerType = 0 AND e.OwnerID = NameTable.OwnerID "
         "AND e.EventType = ?2 ORDER BY e.IsPrimary DESC, e.SortDate, e.EventID LIMIT 1)");
-    const QString sql = QStringLiteral(
-                            "UPDATE NameTable SET %1 = %2%3 WHERE OwnerID IN (SELECT OwnerID FROM EventTable "
-                            "WHERE rowid IN (SELECT value FROM json_each(?1)) AND OwnerType = 0 AND "
-                            "EventType = ?2) AND %1 IS NOT %2")
-                            .arg(column, personsYear, stamped ? QStringLiteral(", \"UTCModDate\" = ?3") : QString());
+    const QString persons =
+        QStringLiteral(
+            "OwnerID IN (SELECT OwnerID FROM EventTable WHERE rowid IN (SELECT value FROM json_each(?1)) "
+            "AND OwnerType = 0 AND EventType = ?2) AND %1 IS NOT %2")
+            .arg(column, personsYear);
+    // Looked for first: a write that changes no name must not need what
+    // changing a name needs (the RMNOCASE collation of its indexes).
+    const QString count = QStringLiteral("SELECT count(*) FROM NameTable WHERE ") + persons;
+    const QString update =
+        QStringLiteral("UPDATE NameTable SET %1 = %2%3 WHERE ")
+            .arg(column, personsYear, stamped ? QStringLiteral(", \"UTCModDate\" = ?3") : QString()) +
+        persons;
     for (size_t first = 0; first < rowids.size(); first += kRowsAtATime) {
       QStringList keys;
       for (size_t i = first; i < std::min(rowids.size(), first + kRowsAtATime); ++i) keys << QString::number(rowids[i]);
       SqlValues values{QLatin1Char('[') + keys.join(QLatin1Char(',')) + QLatin1Char(']'), year.eventType};
+      const QueryResult changing = db.select(count, values);
+      if (!changing.ok) return false;
+      if (changing.rows.text(0, 0) == QLatin1String("0")) continue;
       if (stamped) values.push_back(now());
-      if (!db.sqlExecute(sql, values)) return false;
+      if (!db.sqlExecute(update, values)) return false;
     }
   }
   return true;

@@ -7,14 +7,24 @@
 #include "db/ReadableFunctions.h"
 #include "db/VersionRecord.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using DatabaseMethods::quoteIdentifier;
 
 namespace {
 int busyTimeoutMs = 5000;
 quint64 openings = 0;
+
+// Before SQLite's first use in the program: no count of its memory, which
+// Tarnwick never asks for and which takes a lock at every allocation.
+void configureSqliteOnce() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  Q_UNUSED(configured);
+}
 }  // namespace
 
 void RootsMagicDatabase::setDefaultBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
@@ -43,15 +53,20 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   // SQLite would take an empty file for a new database, and would wait
   // forever on a pipe that no one writes to.
   const QFileInfo info(path);
-  if (info.exists() && (!info.isFile() || info.size() == 0)) {
+  const bool create = access == Access::Create;
+  if (info.exists() && (!info.isFile() || (info.size() == 0 && !create))) {
     remember(true, info.isFile() ? QStringLiteral("The file is empty.") : QStringLiteral("Not a regular file."));
     return false;
   }
+  configureSqliteOnce();
   sqlite3* handle = nullptr;
-  // Never create a file: only an existing tree is opened. SQLite falls back to
+  // Never create a tree: only an existing one is opened (Create is for
+  // Tarnwick's own files). SQLite falls back to
   // read-only by itself when the file cannot be written. One thread uses the
   // connection, so SQLite need not lock it around every call.
-  const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                   : create                   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                              : SQLITE_OPEN_READWRITE;
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, mode | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     remember(true, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
@@ -80,8 +95,39 @@ bool RootsMagicDatabase::connect(const QString& path, Access access) {
   db = handle;
   opening = ++openings;
   addDerivedFunctions(*this);
+  struct stat opened {};
+  const bool known = ::stat(QFile::encodeName(path).constData(), &opened) == 0;
+  openedDevice = known ? quint64(opened.st_dev) : 0;
+  openedInode = known ? quint64(opened.st_ino) : 0;
+  openedUniqueId = create ? QString() : uniqueId();
   remember(false, QString());
   return true;
+}
+
+QString RootsMagicDatabase::uniqueId() { return readUniqueId(nullptr); }
+
+QString RootsMagicDatabase::readUniqueId(bool* unreadable) {
+  Statement record = prepare(QStringLiteral("SELECT CAST(DataRec AS TEXT) FROM ConfigTable WHERE RecType = 1 LIMIT 1"));
+  const bool found = record.next();
+  if (unreadable) *unreadable = record.failed();
+  if (!found) return {};
+  static const QRegularExpression pattern(QStringLiteral("<UniqueID>\\s*([^<\\s]+)\\s*</UniqueID>"));
+  return pattern.match(record.text(0)).captured(1);
+}
+
+QString RootsMagicDatabase::replacedOnDisk() {
+  if (!db || file.isEmpty()) return {};
+  struct stat now {};
+  if (::stat(QFile::encodeName(file).constData(), &now) != 0)
+    return QStringLiteral("is no longer where it was opened (it was moved, renamed or deleted)");
+  if (quint64(now.st_dev) != openedDevice || quint64(now.st_ino) != openedInode)
+    return QStringLiteral("was replaced on disk by another file since it was opened");
+  // A UniqueID that cannot be read now (another program's lock) tells nothing.
+  bool unreadable = false;
+  const QString identityNow = openedUniqueId.isEmpty() ? QString() : readUniqueId(&unreadable);
+  if (!openedUniqueId.isEmpty() && !unreadable && identityNow != openedUniqueId)
+    return QStringLiteral("was replaced on disk by another file since it was opened");
+  return {};
 }
 
 bool RootsMagicDatabase::connectInMemory() {

@@ -41,13 +41,21 @@ public:
   // nothing of the tree, and nothing that depends on the version may run.
   VersionRecordState versionRecord = VersionRecordState::Read;
 
-  enum class Access { ReadWrite, ReadOnly };
+  // Create: Tarnwick's own files (never a tree), made when missing.
+  enum class Access { ReadWrite, ReadOnly, Create };
 
   // Opens an existing file (read-write, or read-only when the file or folder
   // allows no writing or ReadOnly is asked for) and reads its schema, so that
   // a file that is not a database fails here rather than at the first query.
   // An empty file, a folder, a pipe or a device is no tree either.
   bool connect(const QString& file, Access access = Access::ReadWrite);
+  // The tree's own unique identity (the UniqueID of its version record) as
+  // the file holds it now; empty when it has none.
+  QString uniqueId();
+  // Empty while the file at databaseFile() is still the one this connection
+  // opened (the same file on disk, the same UniqueID); otherwise what became
+  // of it: another file was moved or copied over it, or it is gone.
+  QString replacedOnDisk();
   // A fresh, empty database in memory, for trying things that must not touch a tree.
   bool connectInMemory();
   bool isConnected() const { return db != nullptr; }
@@ -152,6 +160,7 @@ public:
 
 private:
   friend class QueryInterrupt;
+  friend struct ChangeSessionAccess;
   // Runs an UPDATE or DELETE meant for one record; one that would change
   // none or several changes nothing and fails.
   bool changeOneRecord(const QString& sql, const SqlValues& values);
@@ -160,6 +169,8 @@ private:
   bool inSavepoint(const std::function<bool()>& work);
   void remember(const Statement& statement);
   void remember(bool failed, const QString& message);
+  // The UniqueID now; *unreadable tells a tree that could not be read (locked) from one without.
+  QString readUniqueId(bool* unreadable);
   // Lets a QueryInterrupt that outlives the connection know it is gone.
   void forgetInterrupt();
   sqlite3* db = nullptr;
@@ -171,6 +182,10 @@ private:
   quint64 opening = 0;
   QString module;
   DateStyle readableDateStyle;  // the readable functions hold its address
+  // The file as it was opened: its device and inode, and its UniqueID.
+  quint64 openedDevice = 0;
+  quint64 openedInode = 0;
+  QString openedUniqueId;
 };
 
 // Opens a transaction and rolls it back unless commit() succeeded. Inside a

@@ -1,5 +1,6 @@
 #include "db/Statement.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -178,3 +179,51 @@ QByteArray Statement::bytes(int column) const {
 qint64 Statement::int64(int column) const { return stmt ? sqlite3_column_int64(stmt, column) : 0; }
 
 int Statement::valueType(int column) const { return stmt ? sqlite3_column_type(stmt, column) : SQLITE_NULL; }
+
+namespace {
+// SQLite's own test of an integer against a real: equal only when the real
+// is that integer exactly.
+bool sameNumber(sqlite3_int64 integer, double real) {
+  if (!(real >= -9223372036854775808.0 && real < 9223372036854775808.0)) return false;
+  return sqlite3_int64(real) == integer && double(integer) == real;
+}
+
+bool sameBytes(const void* a, int sizeA, const void* b, int sizeB) {
+  return sizeA == sizeB && (sizeA == 0 || std::memcmp(a, b, size_t(sizeA)) == 0);
+}
+}  // namespace
+
+bool Statement::sameValue(int column, const Statement& other, int otherColumn) const {
+  sqlite3_stmt* const b = other.stmt;
+  if (!stmt || !b) return !stmt && !b;
+  const int typeA = sqlite3_column_type(stmt, column);
+  const int typeB = sqlite3_column_type(b, otherColumn);
+  const bool numberA = typeA == SQLITE_INTEGER || typeA == SQLITE_FLOAT;
+  const bool numberB = typeB == SQLITE_INTEGER || typeB == SQLITE_FLOAT;
+  if (numberA && numberB) {
+    if (typeA == SQLITE_INTEGER && typeB == SQLITE_INTEGER)
+      return sqlite3_column_int64(stmt, column) == sqlite3_column_int64(b, otherColumn);
+    if (typeA == SQLITE_FLOAT && typeB == SQLITE_FLOAT)
+      return sqlite3_column_double(stmt, column) == sqlite3_column_double(b, otherColumn);
+    return typeA == SQLITE_INTEGER
+               ? sameNumber(sqlite3_column_int64(stmt, column), sqlite3_column_double(b, otherColumn))
+               : sameNumber(sqlite3_column_int64(b, otherColumn), sqlite3_column_double(stmt, column));
+  }
+  if (typeA != typeB) return false;
+  switch (typeA) {
+  case SQLITE_NULL:
+    return true;
+  case SQLITE_TEXT: {
+    const unsigned char* textA = sqlite3_column_text(stmt, column);
+    const int sizeA = sqlite3_column_bytes(stmt, column);
+    const unsigned char* textB = sqlite3_column_text(b, otherColumn);
+    return sameBytes(textA, sizeA, textB, sqlite3_column_bytes(b, otherColumn));
+  }
+  default: {
+    const void* blobA = sqlite3_column_blob(stmt, column);
+    const int sizeA = sqlite3_column_bytes(stmt, column);
+    const void* blobB = sqlite3_column_blob(b, otherColumn);
+    return sameBytes(blobA, sizeA, blobB, sqlite3_column_bytes(b, otherColumn));
+  }
+  }
+}

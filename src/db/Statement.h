@@ -49,6 +49,11 @@ public:
   QByteArray bytes(int column) const;
   qint64 int64(int column) const;
   int valueType(int column) const;  // SQLITE_INTEGER, SQLITE_TEXT, ...
+  // True when the column holds the same value as otherColumn of other's
+  // current row, as SQLite's IS compares them with no collation: NULL is
+  // NULL, numbers by value (1 is 1.0), text and blobs byte for byte (letter
+  // case counts), and text never equals a blob.
+  bool sameValue(int column, const Statement& other, int otherColumn) const;
 
 private:
   void fail();

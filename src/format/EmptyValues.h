@@ -5,7 +5,10 @@
 // largest BIGINT as the sort date of no date. A column without an entry
 // (a table's key, UTCModDate, the blobs Fields, FieldDefs, DataRec and
 // Thumbnail, and every column of a table that is not the program's) has no
-// such value.
+// such value. Some columns with an entry are written otherwise whatever the
+// user leaves empty (db/DerivedValues): version 7's EditDate of a person or
+// an event is the time of the write, a name's BirthYear and DeathYear its
+// person's, a sort date its date's where the program keeps them in step.
 
 #include <QString>
 #include <QVariant>

@@ -2,6 +2,7 @@
 
 #include "db/IndexOrders.h"
 #include "db/RootsMagicDatabase.h"
+#include "history/TreeChange.h"
 #include "textfiles/DelimitedImport.h"
 #include "textfiles/ImportMessages.h"
 
@@ -46,18 +47,18 @@ QString batchFilePath(const QString& folder, const QString& name) {
   return file.isFile() ? file.filePath() : QString();
 }
 
-BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, const std::vector<BatchPairingRow>& rows,
+BatchRunResult runBatchImport(TreeChange& batch, const QString& folder, const std::vector<BatchPairingRow>& rows,
                               const ProgressCallback& progress, bool readable) {
+  RootsMagicDatabase& db = batch.db();
   BatchRunResult result;
   QStringList refusals;
   const std::vector<PairedFile> files = pairedFiles(folder, rows);
-  // One transaction over every file: a program killed part-way leaves the
-  // tree as before the batch or, once saved, as after it. Each file still
-  // goes in whole or not at all inside it.
-  TransactionGuard batch(db);
-  if (!batch.begun()) {
+  // One change over every file: a program killed part-way leaves the tree as
+  // before the batch or, once saved, as after it. Each file still goes in
+  // whole or not at all inside it.
+  if (!batch.begin()) {
     result.ending = BatchRunResult::Ending::Stopped;
-    result.messages << QStringLiteral("The batch import could not start: ") + db.errorMessage();
+    result.messages << QStringLiteral("The batch import could not start: ") + batch.error();
     return result;
   }
   const qint64 total = totalSize(files);
@@ -106,11 +107,19 @@ BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, con
     break;
   }
   if (!refusals.isEmpty()) result.messages << refusals.join(QLatin1Char('\n'));
+  batch.setWords(
+      QStringLiteral("Batch Import from %1: %2 records").arg(QDir(folder).dirName()).arg(result.recordsInserted));
   if (!batch.commit()) {
     result.ending = BatchRunResult::Ending::Stopped;
     result.recordsInserted = 0;
     result.messages << QStringLiteral("The batch import could not be saved, so nothing of it was imported: ") +
-                           db.errorMessage();
+                           batch.error();
   }
   return result;
+}
+
+BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, const std::vector<BatchPairingRow>& rows,
+                              const ProgressCallback& progress, bool readable) {
+  TreeChange batch(ChangeTarget(db), QStringLiteral("Batch Import"), TreeChange::Reach::WholeTable);
+  return runBatchImport(batch, folder, rows, progress, readable);
 }

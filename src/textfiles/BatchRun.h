@@ -6,8 +6,9 @@
 //   BatchRunResult done = runBatchImport(db, folder, {{"EventTable", "events.txt"}}, work.callback());
 //   for (const QString& text : done.messages) dialogs.message(text);
 //
-// The whole run is one transaction, saved at its end: a program killed
-// part-way leaves the tree as before the run or as after it. Inside it each
+// The whole run is one change of the tree (history/TreeChange), saved at its
+// end: a program killed part-way leaves the tree as before the run or as
+// after it. Inside it each
 // file goes in whole (less the records the database refuses) or not at all;
 // when the run stops early (a cancel, a file the database cannot take), the
 // files before it are saved.
@@ -19,6 +20,7 @@
 #include <vector>
 
 class RootsMagicDatabase;
+class TreeChange;
 
 // One row of the window's table list: a table and the name of the file
 // paired with it, empty when none.
@@ -55,5 +57,10 @@ QString batchFilePath(const QString& folder, const QString& name);
 // is reported and passed over with nothing of it imported; the run goes on. An empty file is reported and
 // ends the run, which still counts as completed. The records the database
 // refused are reported at the end, one line per file, in one message.
+// The run begins `change` and commits it, with the words "Batch Import from
+// FOLDER: N records".
+BatchRunResult runBatchImport(TreeChange& change, const QString& folder, const std::vector<BatchPairingRow>& rows,
+                              const ProgressCallback& progress = {}, bool readable = false);
+// The same as a change of its own, without safety copy or history.
 BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, const std::vector<BatchPairingRow>& rows,
                               const ProgressCallback& progress = {}, bool readable = false);

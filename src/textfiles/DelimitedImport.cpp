@@ -3,6 +3,7 @@
 #include "db/DerivedValues.h"
 #include "db/ReadableValueReader.h"
 #include "db/RootsMagicDatabase.h"
+#include "history/TreeChange.h"
 #include "textfiles/DelimitedRecordReader.h"
 #include "textfiles/FieldSplitter.h"
 #include "textfiles/ImportMapping.h"
@@ -103,10 +104,13 @@ struct RecordSavepoint {
   Statement undo;
 };
 
+// One file into one table. With a change, the import is that change of the
+// tree; without, a transaction of its own (a savepoint inside a batch's).
 class ImportRun {
 public:
-  ImportRun(RootsMagicDatabase& database, const QString& tableName, const ProgressCallback& report, bool readable)
-      : db(database), table(tableName), progress(report), readable(readable) {}
+  ImportRun(RootsMagicDatabase& database, TreeChange* treeChange, const QString& tableName,
+            const ProgressCallback& report, bool readable)
+      : db(database), change(treeChange), table(tableName), progress(report), readable(readable) {}
 
   // Without a mapping the fields go by the file's layout (the batch import).
   ImportOutcome run(QFile& file, DelimitedVariant variant, const std::optional<QStringList>& mapping,
@@ -120,6 +124,7 @@ private:
   ImportOutcome undone(ImportOutcome::Stop stop, const QString& message);
 
   RootsMagicDatabase& db;
+  TreeChange* change;
   const QString table;
   const ProgressCallback& progress;
   const bool readable;
@@ -174,10 +179,17 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const std::o
   checks.emplace(valueCheck(table, fields));
   if (readable) prepareReading();
 
-  TransactionGuard transaction(db);
-  if (!transaction.begun())
-    return stopped(ImportOutcome::Stop::DatabaseError,
-                   QStringLiteral("The import could not start: ") + db.errorMessage());
+  std::optional<TransactionGuard> transaction;
+  if (change) {
+    if (!change->begin())
+      return stopped(ImportOutcome::Stop::DatabaseError,
+                     QStringLiteral("The import could not start: ") + change->error());
+  } else {
+    transaction.emplace(db);
+    if (!transaction->begun())
+      return stopped(ImportOutcome::Stop::DatabaseError,
+                     QStringLiteral("The import could not start: ") + db.errorMessage());
+  }
   if (!fields.empty()) {
     QStringList columns;
     for (const MappedField& field : fields) columns << field.column;
@@ -210,9 +222,17 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const std::o
   if (!DerivedValues::followWrites(db, table, written))
     return undone(ImportOutcome::Stop::DatabaseError,
                   QStringLiteral("The import stopped and was undone: ") + db.errorMessage());
-  if (!transaction.commit())
+  if (change) {
+    change->setWords(QStringLiteral("Import of %1 into %2: %3 records")
+                         .arg(QFileInfo(file.fileName()).fileName(), table)
+                         .arg(outcome.recordsInserted));
+    if (!change->commit())
+      return undone(ImportOutcome::Stop::DatabaseError,
+                    QStringLiteral("The import could not be saved, so nothing was imported: ") + change->error());
+  } else if (!transaction->commit()) {
     return undone(ImportOutcome::Stop::DatabaseError,
                   QStringLiteral("The import could not be saved, so nothing was imported: ") + db.errorMessage());
+  }
   return outcome;
 }
 
@@ -320,11 +340,12 @@ ImportOutcome ImportRun::undone(ImportOutcome::Stop stop, const QString& message
   result.stop = stop;
   result.cancelled = stop == ImportOutcome::Stop::Cancelled;
   result.fatalError = message;
-  result.recordsInserted = 0;  // the transaction guard rolls everything back
+  result.recordsInserted = 0;  // the change or the transaction guard rolls everything back
+  if (change) change->rollback();
   return result;
 }
 
-ImportOutcome importOpenFile(RootsMagicDatabase& db, const QString& table, const QString& path,
+ImportOutcome importOpenFile(RootsMagicDatabase& db, TreeChange* change, const QString& table, const QString& path,
                              DelimitedVariant variant, const std::optional<QStringList>& mapping,
                              const ProgressCallback& progress, qsizetype blockSize, const QString& emptyFileMessage,
                              bool readable) {
@@ -334,7 +355,7 @@ ImportOutcome importOpenFile(RootsMagicDatabase& db, const QString& table, const
   if (!file.open(QIODevice::ReadOnly))
     return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotOpen(file.errorString()));
   if (file.atEnd()) return stopped(ImportOutcome::Stop::EmptyFile, emptyFileMessage);
-  ImportOutcome outcome = ImportRun(db, table, progress, readable).run(file, variant, mapping, blockSize);
+  ImportOutcome outcome = ImportRun(db, change, table, progress, readable).run(file, variant, mapping, blockSize);
   if (outcome.stop == ImportOutcome::Stop::EmptyFile) outcome.fatalError = emptyFileMessage;
   return outcome;
 }
@@ -345,12 +366,21 @@ bool fileExists(const QString& path) {
 }
 }  // namespace
 
+ImportOutcome importDelimitedFile(TreeChange& change, const QString& table, const QString& path,
+                                  DelimitedVariant variant, const QStringList& mapping,
+                                  const ProgressCallback& progress, qsizetype blockSize, bool readable) {
+  RootsMagicDatabase& db = change.db();
+  if (!fileExists(path)) return stopped(ImportOutcome::Stop::FileMissing, ImportMessages::lostLink());
+  if (!db.isConnected()) return stopped(ImportOutcome::Stop::DatabaseError, QStringLiteral("No database is open."));
+  return importOpenFile(db, &change, table, path, variant, mapping, progress, blockSize, ImportMessages::emptyFile(),
+                        readable);
+}
+
 ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, const QString& path,
                                   DelimitedVariant variant, const QStringList& mapping,
                                   const ProgressCallback& progress, qsizetype blockSize, bool readable) {
-  if (!fileExists(path)) return stopped(ImportOutcome::Stop::FileMissing, ImportMessages::lostLink());
-  if (!db.isConnected()) return stopped(ImportOutcome::Stop::DatabaseError, QStringLiteral("No database is open."));
-  return importOpenFile(db, table, path, variant, mapping, progress, blockSize, ImportMessages::emptyFile(), readable);
+  TreeChange change(ChangeTarget(db), QStringLiteral("Import into ") + table, TreeChange::Reach::WholeTable);
+  return importDelimitedFile(change, table, path, variant, mapping, progress, blockSize, readable);
 }
 
 ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, const QString& path,
@@ -365,6 +395,6 @@ ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, cons
   const QueryResult schema = db.fieldSchema(table);
   if (!schema.ok || schema.rows.rowCount() == 0)
     return stopped(ImportOutcome::Stop::NoColumns, ImportMessages::noFieldNames());
-  return importOpenFile(db, table, path, DelimitedVariant::TabAscii172, std::nullopt, progress, blockSize,
+  return importOpenFile(db, nullptr, table, path, DelimitedVariant::TabAscii172, std::nullopt, progress, blockSize,
                         ImportMessages::emptyBatchFile(name), readable);
 }

@@ -7,8 +7,10 @@
 //                                            {"EventID", "", "Details"}, longWork.callback());
 //   if (!done.fatalError.isEmpty()) show(done.fatalError);
 //
-// The whole file goes in one transaction, so a cancel, a failure of the
-// database, a crash or a killed program leaves the table as it was. Inside
+// The whole file goes in one change of the tree (history/TreeChange: one
+// transaction, and an entry of the tree's history when one is kept), so a
+// cancel, a failure of the database, a crash or a killed program leaves the
+// table as it was. Inside
 // it a record the database refuses (a duplicate key, a missing column, a
 // constraint) is undone alone and the next follows, so a completed import
 // leaves exactly the rows that inserting and committing record by record
@@ -53,6 +55,7 @@
 #include <QStringList>
 
 class RootsMagicDatabase;
+class TreeChange;
 
 struct ImportOutcome {
   enum class Stop {
@@ -80,6 +83,13 @@ struct ImportOutcome {
 // Imports a file into table. mapping[k] names the column of field k, empty
 // (or "Not Imported") for a field that is skipped; fields beyond the mapping
 // are not imported. A record without any mapped field inserts nothing.
+// The import begins `change` when it has read the first record and commits
+// it when it completes, with the words "Import of FILE into TABLE: N records".
+ImportOutcome importDelimitedFile(TreeChange& change, const QString& table, const QString& path,
+                                  DelimitedVariant variant, const QStringList& mapping,
+                                  const ProgressCallback& progress = {},
+                                  qsizetype blockSize = ImportLimits::kBlockSize, bool readable = false);
+// The same as a change of its own, without safety copy or history.
 ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, const QString& path,
                                   DelimitedVariant variant, const QStringList& mapping,
                                   const ProgressCallback& progress = {},
@@ -91,6 +101,7 @@ ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, 
 // fits neither layout is refused, as is a file over the size limit, an empty
 // file or a table whose columns cannot be read: nothing is inserted. The
 // message of an empty file names it by its file name.
+// Meant for the batch run: inside its change, the file goes in a savepoint.
 ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, const QString& path,
                               const ProgressCallback& progress = {}, qsizetype blockSize = ImportLimits::kBlockSize,
                               bool readable = false);

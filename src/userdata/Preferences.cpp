@@ -48,6 +48,13 @@ StoredPreferences parsePreferences(const QByteArray& json) {
   if (deep.isBool()) values.deepVerify = deep.toBool();
   const QJsonValue style = object.value(QStringLiteral("DateStyle"));
   if (style.isString()) values.dateStyle = parseDateStyle(style.toString()).value_or(DateStyle());
+  // A count of at least one; anything else keeps the default.
+  const auto positive = [&](const char* key, int& value) {
+    const QJsonValue given = object.value(QLatin1String(key));
+    if (given.isDouble() && given.toDouble() >= 1 && given.toDouble() <= 1e9) value = int(given.toDouble());
+  };
+  positive("HistoryEntries", values.historyEntries);
+  positive("HistoryMegabytes", values.historyMegabytes);
   const QJsonValue readableImport = object.value(QStringLiteral("ReadableImport"));
   if (readableImport.isBool()) values.readableImport = readableImport.toBool();
   return values;
@@ -76,6 +83,11 @@ QByteArray preferencesJson(const StoredPreferences& preferences) {
   if (preferences.deepVerify) text += QByteArray(",\n    \"DeepVerify\": true");
   if (preferences.dateStyle != DateStyle())
     text += QByteArray(",\n    \"DateStyle\": ") + jsonString(dateStyleText(preferences.dateStyle));
+  const StoredPreferences defaults;
+  if (preferences.historyEntries != defaults.historyEntries)
+    text += QByteArray(",\n    \"HistoryEntries\": ") + QByteArray::number(preferences.historyEntries);
+  if (preferences.historyMegabytes != defaults.historyMegabytes)
+    text += QByteArray(",\n    \"HistoryMegabytes\": ") + QByteArray::number(preferences.historyMegabytes);
   if (preferences.readableImport) text += QByteArray(",\n    \"ReadableImport\": true");
   return text + QByteArray("\n}\n");
 }

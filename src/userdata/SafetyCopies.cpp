@@ -224,13 +224,7 @@ QString SafetyCopies::copyName(const QString& treePath, const QDateTime& moment)
   return name;
 }
 
-QString SafetyCopies::identityOf(RootsMagicDatabase& db) {
-  const QueryResult record =
-      db.select(QStringLiteral("SELECT CAST(DataRec AS TEXT) FROM ConfigTable WHERE RecType = 1 LIMIT 1"));
-  if (!record.ok || record.rows.rowCount() == 0) return {};
-  static const QRegularExpression uniqueId(QStringLiteral("<UniqueID>\\s*([^<\\s]+)\\s*</UniqueID>"));
-  return uniqueId.match(record.rows.text(0, 0)).captured(1);
-}
+QString SafetyCopies::identityOf(RootsMagicDatabase& db) { return db.uniqueId(); }
 
 QString SafetyCopies::identityOfFile(const QString& path) {
   RootsMagicDatabase file;

@@ -43,6 +43,7 @@ TEST(MenuBar1, HasEveryMenuAndItemInOrderWithCaptionsAndShortcuts) {
       {"EditMenu",
        "&Edit",
        {{"EditUndo", "&Undo", QKeySequence::Undo},
+        {"EditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
         {"UntitledMenu1", "-", {}},
         {"EditCut", "Cu&t", QKeySequence::Cut},
         {"EditCopy", "&Copy", QKeySequence::Copy},
@@ -160,8 +161,21 @@ TEST_F(EditCommands, ActOnTheFocusedLineField) {
   EXPECT_EQ(QApplication::clipboard()->text(), s("Smith"));
   run("EditCut");
   EXPECT_EQ(line->text(), QString());
+  int toHistory = 0;
+  QObject::connect(&bar, &MenuBar1::historyUndoRequested, [&] { ++toHistory; });
+  QObject::connect(&bar, &MenuBar1::historyRedoRequested, [&] { ++toHistory; });
   run("EditUndo");
   EXPECT_EQ(line->text(), s("Smith"));
+  run("EditRedo");
+  EXPECT_EQ(line->text(), QString());
+  run("EditUndo");
+  EXPECT_EQ(toHistory, 0);  // a focused text field keeps Undo and Redo to itself
+  line->clearFocus();
+  run("EditUndo");
+  run("EditRedo");
+  EXPECT_EQ(toHistory, 2);  // otherwise they go to the tree's history
+  EXPECT_EQ(line->text(), s("Smith"));
+  line->setFocus();
   line->setCursorPosition(5);
   run("EditPaste");
   EXPECT_EQ(line->text(), s("SmithSmith"));

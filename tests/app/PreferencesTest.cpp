@@ -212,3 +212,28 @@ TEST_F(PreferencesFixture, AChosenDateStyleIsKeptAndAnUnreadableOneIsTheTreesOwn
   application.SavePreferences();
   EXPECT_FALSE(QJsonDocument::fromJson(prefs.read()).object().contains(s("DateStyle")));
 }
+
+// How much history each tree keeps: taken from the file when it is a count
+// of at least one, written only when it is not the default.
+TEST_F(PreferencesFixture, TheHistoryLimitsAreReadWhenSensibleAndWrittenOnlyWhenSet) {
+  struct Case {
+    const char* json;
+    int entries;
+    qint64 megabytes;
+  };
+  for (const Case& c : {Case{"{}", 1000, 500}, Case{"{\"HistoryEntries\": 20, \"HistoryMegabytes\": 64}", 20, 64},
+                        Case{"{\"HistoryEntries\": 0, \"HistoryMegabytes\": -5}", 1000, 500},
+                        Case{"{\"HistoryEntries\": \"many\", \"HistoryMegabytes\": 1e12}", 1000, 500}}) {
+    prefs.write(QByteArray(c.json));
+    load();
+    EXPECT_EQ(application.historyLimits.entries, c.entries) << c.json;
+    EXPECT_EQ(application.historyLimits.bytes, c.megabytes * 1024 * 1024) << c.json;
+  }
+  application.historyLimits = HistoryLimits();
+  application.SavePreferences();
+  EXPECT_FALSE(prefs.read().contains("History"));
+  application.historyLimits.entries = 50;
+  application.SavePreferences();
+  load();
+  EXPECT_EQ(application.historyLimits.entries, 50);
+}

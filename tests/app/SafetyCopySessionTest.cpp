@@ -280,13 +280,13 @@ TEST_F(SafetyCopySession, ATreeInWalModeIsCopiedWithWhatItsLogHolds) {
   // A copy is one file: its check left no log or shared-memory file of
   // SQLite's beside it, and whoever opens it later finds none either.
   const QString name = QFileInfo(made.path).fileName();
-  EXPECT_EQ(entries(), (QStringList{name, s("SafetyCopies.json")}));
+  EXPECT_EQ(entries(), (QStringList{s("SafetyCopies.json"), name}));
   {
     RootsMagicDatabase copy;
     ASSERT_TRUE(copy.connect(made.path, RootsMagicDatabase::Access::ReadOnly));
     EXPECT_EQ(copy.select(s("PRAGMA journal_mode")).rows.text(0, 0), s("delete"));
     EXPECT_EQ(copy.select(s("SELECT count(*) FROM Rec")).rows.text(0, 0), s("51"));
-    EXPECT_EQ(entries(), (QStringList{name, s("SafetyCopies.json")}));
+    EXPECT_EQ(entries(), (QStringList{s("SafetyCopies.json"), name}));
   }
   EXPECT_EQ(count(made.path), s("51"));
   ASSERT_EQ(copies.copiesOf(tree).size(), 1u) << QJsonDocument(record()).toJson().toStdString();
@@ -296,12 +296,12 @@ TEST_F(SafetyCopySession, ATreeInWalModeIsCopiedWithWhatItsLogHolds) {
   copies.treeOpened(db);
   copies.treeClosed();
   copies.waitForChecks();
-  EXPECT_EQ(entries(), (QStringList{name, s("SafetyCopies.json")}));
+  EXPECT_EQ(entries(), (QStringList{s("SafetyCopies.json"), name}));
 
   // Restored, the copy's rows come back and the tree keeps its own log mode.
   ASSERT_TRUE(db.sqlExecute(s("DELETE FROM Rec")));
   ASSERT_TRUE(SafetyCopies::restore(db, made.path).done());
   EXPECT_EQ(db.select(s("SELECT count(*) FROM Rec")).rows.text(0, 0), s("51"));
   EXPECT_EQ(db.select(s("PRAGMA journal_mode")).rows.text(0, 0), s("wal"));
-  EXPECT_EQ(entries(), (QStringList{name, s("SafetyCopies.json")}));
+  EXPECT_EQ(entries(), (QStringList{s("SafetyCopies.json"), name}));
 }

@@ -3,6 +3,7 @@
 // platform), a fresh home with no preferences, so the module is Tarnwick's
 // own found beside the program in the build.
 
+#include "CommandLineRun.h"
 #include "QtPrinters.h"
 #include "RootsMagicFixture.h"
 
@@ -18,64 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-struct Ran {
-  int status = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-struct CommandLine : ::testing::Test {
-  TempFolder home;
-  TempFolder work;
-  QString sample;
-
-  void SetUp() override {
-    sample = work.file(s("Sample.rmtree"));
-    ASSERT_TRUE(QFile::copy(s(TARNWICK_SAMPLE_TREE), sample));
-    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
-  }
-
-  // standardOutput: a file the program's standard output goes to instead of the test.
-  Ran run(const QStringList& arguments, const QString& display = QString(), const QString& standardOutput = QString()) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(s(name));
-    if (!display.isEmpty()) environment.insert(s("DISPLAY"), display);
-    environment.insert(s("HOME"), home.path());
-    environment.insert(s("XDG_DATA_HOME"), home.file(s("data")));
-    environment.insert(s("XDG_CONFIG_HOME"), home.file(s("config")));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(work.path());
-    if (!standardOutput.isEmpty()) process.setStandardOutputFile(standardOutput);
-    process.start(s(TARNWICK_PROGRAM), arguments);
-    Ran ran;
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-      return ran;
-    }
-    ran.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    ran.out = process.readAllStandardOutput();
-    ran.err = process.readAllStandardError();
-    return ran;
-  }
-
-  // What the folder of the tree holds, hidden files included, as one text.
-  QString filesInWork() const {
-    return QDir(work.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-        .join(s(", "));
-  }
-};
-}  // namespace
 
 TEST_F(CommandLine, VerifyPrintsTheSampleTreesFiveLinesAndExitsOneWithoutADisplay) {
   const QByteArray before = fileBytes(sample);
@@ -100,7 +43,8 @@ TEST_F(CommandLine, VerifyAndCheckOfACleanTreeExitZero) {
   tree.close();
   const Ran verify = run({s("verify"), tree.path()});
   EXPECT_EQ(verify.status, 0) << verify.out.toStdString() << verify.err.toStdString();
-  EXPECT_EQ(verify.out, QByteArray());
+  // As the window says it beside an empty list.
+  EXPECT_EQ(verify.out, QByteArray("No broken links were found.\n"));
   const Ran check = run({s("check"), tree.path()});
   EXPECT_EQ(check.status, 0) << check.err.toStdString();
   EXPECT_EQ(check.out, QByteArray("ok\n"));
@@ -243,7 +187,7 @@ TEST_F(CommandLine, VerifyDeepAddsTheDeepChecksAndExitsOneForWhatOnlyTheyFind) {
   const QByteArray before = fileBytes(tree.path());
   const Ran plain = run({s("verify"), tree.path()});
   EXPECT_EQ(plain.status, 0) << plain.out.toStdString() << plain.err.toStdString();
-  EXPECT_EQ(plain.out, QByteArray());
+  EXPECT_EQ(plain.out, QByteArray("No broken links were found.\n"));
   const Ran deep = run({s("verify"), tree.path(), s("--deep")});
   EXPECT_EQ(deep.status, 1) << deep.err.toStdString();
   EXPECT_EQ(deep.out,
@@ -265,8 +209,8 @@ TEST_F(CommandLine, WhatCannotStartTheWindowIsAnsweredWithItsReasonAndStatusTwo)
     QString display = QString();
   };
   const std::vector<Case> cases{
-      {{s("verfy"), sample}, "tarnwick: Unknown command verfy. Commands: verify, export, import, check.\n"},
-      {{s("verfy")}, "tarnwick: Unknown command verfy. Commands: verify, export, import, check.\n"},
+      {{s("verfy"), sample}, "tarnwick: Unknown command verfy. Commands: verify, export, import, check, history, undo, diff.\n"},
+      {{s("verfy")}, "tarnwick: Unknown command verfy. Commands: verify, export, import, check, history, undo, diff.\n"},
       {{s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},
       {{s("Sample.rmtree"), s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},
       {{s("Sample.rmtree")}, "The window needs a display, and there is none here."},

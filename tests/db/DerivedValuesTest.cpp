@@ -491,3 +491,23 @@ TEST_F(CompletedRow, AWrittenBirthOrDeathSetsTheYearsOfItsPersonsNames) {
     EXPECT_FALSE(DerivedValues::changesOtherRows(s("PlaceTable")));
   }
 }
+
+// Names are changed only where they differ: an event written on a connection
+// without the RMNOCASE module (which every change of a name needs) goes in
+// when its person's names already hold its year, and is refused with the
+// database's reason when they would change.
+TEST_F(CompletedRow, AnEventThatChangesNoNameNeedsNoCollation) {
+  TempFolder folder;
+  RootsMagicFixture tree(folder.file(s("t.rmtree")));
+  tree.exec(
+      s("INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, Date, SortDate, IsPrimary) VALUES "
+        "(1, 1, 0, 3, 'D.+19000804..+00000000..', 6699388136892399628, 0), "
+        "(2, 2, 0, 3, 'D.+20020330..+00000000..', 6756647403932090380, 0);"
+        "INSERT INTO NameTable (NameID, OwnerID, Surname, BirthYear, DeathYear) VALUES (1, 3, 'Bowes-Lyon', 1900, 0)"));
+  tree.close();
+  RootsMagicDatabase db;
+  ASSERT_TRUE(db.connect(tree.path()));
+  EXPECT_TRUE(DerivedValues::followWrites(db, s("EventTable"), {1}));
+  EXPECT_FALSE(DerivedValues::followWrites(db, s("EventTable"), {2}));
+  EXPECT_TRUE(db.errorMessage().contains(s("RMNOCASE"))) << db.errorMessage().toStdString();
+}

@@ -19,7 +19,8 @@ void check(bool condition, const char* what) {
 
 bool same(const StoredPreferences& a, const StoredPreferences& b) {
   return a.unifuzzPath == b.unifuzzPath && a.showSplash == b.showSplash && a.readableValues == b.readableValues &&
-         a.deepVerify == b.deepVerify && a.dateStyle == b.dateStyle;
+         a.deepVerify == b.deepVerify && a.dateStyle == b.dateStyle &&
+         a.historyEntries == b.historyEntries && a.historyMegabytes == b.historyMegabytes;
 }
 }  // namespace
 
@@ -28,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const StoredPreferences parsed = parsePreferences(input);
   check(same(parsePreferences(preferencesJson(parsed)), parsed), "parsed values written and read again");
 
-  const StoredPreferences path{QString::fromUtf8(input), size % 2 == 0, {}, size % 3 == 0};
+  StoredPreferences path;
+  path.unifuzzPath = QString::fromUtf8(input);
+  path.showSplash = size % 2 == 0;
+  path.readableValues = size % 3 == 0;
   check(same(parsePreferences(preferencesJson(path)), path), "a path written and read again");
   return 0;
 }

@@ -97,7 +97,7 @@ TEST_P(RealTreeWrites, AnEditedDateNameAndPlaceBringTheirDerivedValuesAndTheTime
     // Version 7: the moment of an event's change, the day of a person's, local time.
     const double moment = ModDate::localOf(GeneralMethods::now());
     EXPECT_EQ(sql(s("SELECT EditDate FROM EventTable WHERE EventID = 1")).toDouble(), moment);
-    editFirstRow("PersonTable", "Living", "1");
+    editFirstRow("PersonTable", "Color", "5");
     EXPECT_EQ(sql(s("SELECT EditDate FROM PersonTable ORDER BY rowid LIMIT 1")).toDouble(), std::floor(moment));
   }
   EXPECT_EQ(sql(s("PRAGMA integrity_check")), s("ok"));
@@ -172,7 +172,10 @@ TEST_P(RealTreeWrites, ABatchImportCompletesEveryRowItWrites) {
   ASSERT_TRUE(QDir().mkpath(dir));
   QFile file(dir + s("/places.txt"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("\t0\tLondon, England\xC2\xAC\t0\tWindsor, Berkshire, England\xC2\xAC");  // PlaceID, PlaceType, Name
+  // PlaceID, PlaceType and Name, then one empty field for each other column:
+  // a batch file holds every column of its table.
+  const QByteArray rest(application.rsqlDB->fieldSchema(s("PlaceTable")).rows.rowCount() - 3, '\t');
+  file.write("\t0\tLondon, England" + rest + "\xC2\xAC\t0\tWindsor, Berkshire, England" + rest + "\xC2\xAC");
   file.close();
   window->pbBatch->click();
   BatchImport* batch = window->findChild<BatchImport*>();

@@ -171,6 +171,7 @@ Kill KilledAction::killAfter(int ms) {
   Kill judged = judge(copy);
   kill.left = judged.left;
   kill.detail = judged.detail;
+  if (afterEachKill) afterEachKill(copy, kill);
   QFile::remove(copy);
   return kill;
 }

@@ -15,6 +15,7 @@
 // one moment, so every run stamps its rows' UTCModDate alike.
 
 #include <QString>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
 
   // One line for the test's output: how many kills, and what they left.
   static QString summary(const std::vector<Kill>& kills);
+
+  // Called after each kill is judged, with the killed copy still there, to
+  // look at what else the action left beside it.
+  std::function<void(const QString& copy, const Kill& kill)> afterEachKill;
 
 private:
   QString freshCopy(const QString& name) const;

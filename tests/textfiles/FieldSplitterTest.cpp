@@ -51,3 +51,28 @@ TEST(ImportMapping, NotImportedInAnyCaseLeavesTheFieldUnmapped) {
   EXPECT_EQ(ImportMapping::importMapping({s("Date"), s("not Imported"), s("")}),
             (QStringList{s("Date"), s(""), s("")}));
 }
+
+// The one rule that lays a file out against a table's columns, for the
+// Import tab's first mapping and the batch import alike.
+TEST(ImportMapping, AFileIsLaidOutByItsFieldCountAgainstTheTablesColumns) {
+  using ImportMapping::FileLayout;
+  struct Case {
+    qsizetype fields;
+    qsizetype columns;
+    FileLayout layout;
+  };
+  const Case cases[] = {{3, 3, FileLayout::TableColumns}, {4, 3, FileLayout::PriKeyFirst},
+                        {2, 3, FileLayout::Unmatched},    {5, 3, FileLayout::Unmatched},
+                        {1, 1, FileLayout::TableColumns}, {1, 0, FileLayout::Unmatched}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ImportMapping::fileLayout(c.fields, c.columns), c.layout) << c.fields << " fields, " << c.columns;
+
+  const QStringList rows{ImportMapping::importFieldRow(s("EventID"), true),
+                         ImportMapping::importFieldRow(s("EventType"), false), s("Details")};
+  EXPECT_EQ(rows.first(), s("*pkEventID"));
+  // The key takes new values in both layouts; PriKey goes nowhere.
+  EXPECT_EQ(ImportMapping::importMapping(ImportMapping::layoutRows(FileLayout::TableColumns, rows)),
+            (QStringList{QString(), s("EventType"), s("Details")}));
+  EXPECT_EQ(ImportMapping::importMapping(ImportMapping::layoutRows(FileLayout::PriKeyFirst, rows)),
+            (QStringList{QString(), QString(), s("EventType"), s("Details")}));
+}

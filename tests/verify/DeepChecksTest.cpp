@@ -81,11 +81,12 @@ const std::vector<Fault> kFaults = {
    "MediaLinkTable - LinkId 50 for Media 1 points to PlaceId 1, which is not a place detail"},
   {Rm10Only, VersionGate::Above6000, "UPDATE NameTable SET SurnameMP = 'Smyth' WHERE NameID = 3",
    "NameTable - NameId 3 for Person 3 has a SurnameMP that does not follow its name"},
-  {Both, VersionGate::Always, "UPDATE EventTable SET Date = 'D.+19000804..+00000000..' WHERE EventID = 1;"
+  {Both, VersionGate::Always, "UPDATE EventTable SET Date = 'D.+19000804..+00000000..', SortDate = 6699388136892399628 WHERE EventID = 1;"
    "UPDATE NameTable SET BirthYear = 1899 WHERE NameID = 3",
    "NameTable - NameId 3 for Person 3 has BirthYear 1899 where the person's birth gives 1900"},
-  {Both, VersionGate::Always, "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, FamilyID, PlaceID, SiteID, Date)"
-   " VALUES (50, 2, 0, 2, 0, 0, 0, 'D.+19500101..+00000000..'); UPDATE NameTable SET DeathYear = 0 WHERE NameID = 2",
+  {Both, VersionGate::Always, "INSERT INTO EventTable (EventID, EventType, OwnerType, OwnerID, FamilyID, PlaceID, SiteID, Date, SortDate)"
+   " VALUES (50, 2, 0, 2, 0, 0, 0, 'D.+19500101..+00000000..', 6727287694691401740);"
+   "UPDATE NameTable SET DeathYear = 0 WHERE NameID = 2",
    "NameTable - NameId 2 for Person 2 has DeathYear 0 where the person's death gives 1950"},
   {Both, VersionGate::Always, "UPDATE PersonTable SET ParentID = 99 WHERE PersonID = 3",
    "PersonTable - PersonId 3 points to invalid parents' FamilyId 99"},

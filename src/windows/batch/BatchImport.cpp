@@ -7,6 +7,7 @@
 #include "windows/batch/BatchPairing.h"
 #include "textfiles/BatchRun.h"
 #include "windows/common/Accessibility.h"
+#include "windows/common/ChangeGate.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/RowStripes.h"
 #include "windows/common/SafetyCopyGate.h"
@@ -32,6 +33,12 @@ BatchList* makeList(QWidget* parent, const QString& name, const QRect& geometry,
   list->setHeaderLabels(headings);
   applyRowStripes(list);
   return list;
+}
+
+QStringList columnTexts(const QTreeWidget* list, int column) {
+  QStringList texts;
+  for (int row = 0; row < list->topLevelItemCount(); ++row) texts << list->topLevelItem(row)->text(column);
+  return texts;
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
@@ -139,11 +146,7 @@ void BatchImport::pbSelectFolder_Pressed() {
   showPairedFiles(paired);
 }
 
-QStringList BatchImport::tableNames() const {
-  QStringList tables;
-  for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) tables << lbTableFile->topLevelItem(row)->text(0);
-  return tables;
-}
+QStringList BatchImport::tableNames() const { return columnTexts(lbTableFile, 0); }
 
 bool BatchImport::mayPair(const QStringList& files, qint64 row, qint64 sourceRow, const QString& file) {
   const qint64 other = BatchPairing::otherRowPairedWith(files, file, row, sourceRow);
@@ -156,11 +159,7 @@ bool BatchImport::mayPair(const QStringList& files, qint64 row, qint64 sourceRow
   return app().dialogs().confirm(question);
 }
 
-QStringList BatchImport::pairedFiles() const {
-  QStringList files;
-  for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) files << lbTableFile->topLevelItem(row)->text(1);
-  return files;
-}
+QStringList BatchImport::pairedFiles() const { return columnTexts(lbTableFile, 1); }
 
 void BatchImport::showPairedFiles(const QStringList& files) {
   for (int row = 0; row < lbTableFile->topLevelItemCount() && row < files.size(); ++row)
@@ -184,7 +183,7 @@ void BatchImport::lbTableFile_DragOver(int row) { dropOnRow = row; }
 void BatchImport::lbTableFile_DropObject(const QString& text) {
   QStringList files = pairedFiles();
   if (!mayPair(files, dropOnRow, dragSourceRow, text)) {
-    BatchPairing::focusLost(dragSourceRow);  // the drag is over, and nothing changed
+    dragSourceRow = -1;  // the drag is over, and nothing changed
     return;
   }
   BatchPairing::drop(files, dropOnRow, dragSourceRow, text);
@@ -246,7 +245,11 @@ bool BatchImport::lbList_KeyDown(int key, bool inTableList) {
 
 void BatchImport::pbImport_Pressed() {
   if (batchFolder.isEmpty() || !QFileInfo(batchFolder).isDir()) return;
-  if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Batch Import"))) return;
+  TreeChange change(changeTarget(this), QStringLiteral("Batch Import"), TreeChange::Reach::WholeTable);
+  if (!change.prepare()) {
+    reportUnchanged(change);
+    return;
+  }
   std::vector<BatchPairingRow> rows;
   QStringList pairedTables;
   for (int row = 0; row < lbTableFile->topLevelItemCount(); ++row) {
@@ -258,8 +261,9 @@ void BatchImport::pbImport_Pressed() {
   BatchRunResult done;
   {
     LongWork work(this, QStringLiteral("Importing files..."), 0, true);
-    done = runBatchImport(*app().rsqlDB, batchFolder, rows, work.callback(), app().mReadableImport);
+    done = runBatchImport(change, batchFolder, rows, work.callback(), app().mReadableImport);
   }
+  if (offeredReopening(change)) return;
   for (const QString& message : done.messages) app().dialogs().message(message);
   Q_EMIT tablesChanged(pairedTables);
   if (done.ending != BatchRunResult::Ending::Completed) return;  // the window stays for another try

@@ -7,6 +7,7 @@
 #include "textfiles/DelimitedImport.h"
 #include "textfiles/ImportMapping.h"
 #include "textfiles/ImportMessages.h"
+#include "windows/common/ChangeGate.h"
 #include "windows/common/LongWork.h"
 #include "windows/common/SafetyCopyGate.h"
 
@@ -43,15 +44,20 @@ void MainWindow::pbDoImport_Pressed() {
     return;
   }
   if (!tableMayChange(CurrentTable)) return;
-  if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Import into ") + CurrentTable)) return;
+  TreeChange change(changeTarget(this), QStringLiteral("Import into ") + CurrentTable, TreeChange::Reach::WholeTable);
+  if (!change.prepare()) {
+    reportUnchanged(change);
+    return;
+  }
 
   ImportOutcome done;
   {
     LongWork work(this, QStringLiteral("Importing records..."), QFileInfo(fi_Import).size(), true);
-    done = importDelimitedFile(*app().rsqlDB, CurrentTable, fi_Import, *variant, mappingFromSample(lbSample),
-                               work.callback(), ImportLimits::kBlockSize, app().mReadableImport);
+    done = importDelimitedFile(change, CurrentTable, fi_Import, *variant, mappingFromSample(lbSample), work.callback(),
+                               ImportLimits::kBlockSize, app().mReadableImport);
   }
   if (!done.completed()) {
+    if (offeredReopening(change)) return;
     // The preview and its button stay, so the user can try again.
     app().dialogs().message(stopMessage(done));
     return;

@@ -11,6 +11,7 @@
 //   RecordDeletion.cpp   Delete and Delete All (Data tab)
 //   ReadableView.cpp     View > Readable Values: the grid as people read it
 //   ReadableEditor.cpp   the record editor in readable values
+//   TreeHistory.cpp      Edit > Undo and Redo of changes to the tree
 //   ExportFields.cpp     export and import field lists
 //   ImportPreview.cpp    import preview
 
@@ -40,6 +41,9 @@ class QTimer;
 class QTreeWidget;
 
 enum class DelimitedVariant;
+namespace Undo {
+struct Outcome;
+}
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -156,6 +160,14 @@ public:
   void pbDelete_Pressed();
   void pbDeleteAll_Pressed();
 
+  // ---- Undo and Redo (TreeHistory.cpp) ------------------------------------
+  // Takes back the newest change still in effect, or makes the one taken
+  // back last again; then the grid, the counts and open verification
+  // reports show the tree as it is. What it did shows in the status bar;
+  // why not, in a message.
+  void undoLastChange();
+  void redoLastChange();
+
 private:
   // ---- Data tab: grid, editor and deletion --------------------------------
   // The grid, the editor and their writes stay with the table whose records
@@ -235,6 +247,7 @@ private:
   bool acceptAdd(const QStringList& texts, const QStringList& stored);
   // Puts the cursor, with the cell's editor open, in the editor's first cell that takes text.
   void startTypingInFirstCell();
+  void showTakenBack(const Undo::Outcome& done);
 
 public:
   // ---- Export and import field lists (ExportFields.cpp) -------------------

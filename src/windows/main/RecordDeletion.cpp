@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "db/DatabaseMethods.h"
+#include "windows/common/ChangeGate.h"
 #include "windows/common/SafetyCopyGate.h"
 #include "windows/main/RecordGridModel.h"
 
@@ -22,10 +23,15 @@ void MainWindow::pbDelete_Pressed() {
   const int row = selectedRecordRow();
   if (row < 0 || recordsTable.isEmpty()) return;  // only a record the grid shows
   if (!tableMayChange(recordsTable)) return;
-  if (!safetyCopyBeforeChange(this, QStringLiteral("Delete of a record of ") + recordsTable)) return;
-  RootsMagicDatabase& db = *app().rsqlDB;
-  if (!db.deleteRecord(recordsTable, recordsModel->cellText(row, 0).toLongLong()) || !db.commit()) {
-    app().dialogs().message(db.errorMessage());
+  const qint64 rowid = recordsModel->cellText(row, 0).toLongLong();
+  TreeChange change(changeTarget(this), QStringLiteral("Delete of a record of ") + recordsTable);
+  change.setWords(QStringLiteral("Delete of %1 record %2").arg(recordsTable).arg(rowid));
+  if (!change.begin()) {
+    reportUnchanged(change);
+    return;
+  }
+  if (!change.deleteRecord(recordsTable, rowid) || !change.commit()) {
+    app().dialogs().message(change.error());
     return;
   }
   recordsModel->removeRows(row, 1);
@@ -51,10 +57,9 @@ void MainWindow::pbDeleteAll_Pressed() {
   QString question = QStringLiteral("Do you really want to delete all the records from this table?");
   const bool gridShowsIt = recordsTable == CurrentTable;
   const QueryResult counted = db.select(DatabaseMethods::rsSQL_CountRecords(CurrentTable));
-  const std::optional<qint64> records =
-      counted.ok && counted.rows.rowCount() > 0 ? std::optional<qint64>(counted.rows.text(0, 0).toLongLong())
-                                                : std::nullopt;
-  const QString total = records ? QLocale().toString(*records) : QStringLiteral("?");
+  // -1 when the count cannot be read.
+  const qint64 records = counted.ok && counted.rows.rowCount() > 0 ? counted.rows.text(0, 0).toLongLong() : -1;
+  const QString total = records >= 0 ? QLocale().toString(records) : QStringLiteral("?");
   if (gridShowsIt && !findText.isEmpty()) {
     // The grid shows only the found records, but the whole table is emptied.
     question = QStringLiteral("Delete All deletes every record of ") + recordsTable + QStringLiteral(", all ") + total +
@@ -73,11 +78,16 @@ void MainWindow::pbDeleteAll_Pressed() {
   facts += QStringLiteral(" A safety copy of the tree is made first.");
   // Enter must not empty a table: Cancel is the default.
   if (!app().dialogs().confirm(question, ConfirmDefault::Cancel, facts)) return;
-  if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Delete All of ") + CurrentTable)) return;
+  TreeChange change(changeTarget(this), QStringLiteral("Delete All of ") + CurrentTable,
+                    TreeChange::Reach::WholeTable);
+  if (!change.begin()) {
+    reportUnchanged(change);
+    return;
+  }
   // In a savepoint: a trigger that refuses one record halfway through keeps
   // every record, not the ones after it.
-  if (!db.executeInSavepoint(DatabaseMethods::rsSQL_DeleteAllRecords(CurrentTable)) || !db.commit()) {
-    app().dialogs().message(db.errorMessage());
+  if (!change.emptyTable(CurrentTable) || !change.commit()) {
+    app().dialogs().message(change.error());
     return;
   }
   BlankOutOneLine();

@@ -1,15 +1,16 @@
 // The one-line record editor of the Data tab. A blank line adds a record; a
 // line loaded from the grid with Edit Record changes that record, found by
 // its rowid. Only what the user changed is written, with what the genealogy
-// program writes along with it (db/DerivedValues), and the grid shows a
-// change only after the database accepted it. With Readable Values on, the
-// line shows and takes readable values (ReadableEditor.cpp).
+// program writes along with it (db/DerivedValues), as one change of the tree
+// (history/TreeChange), and the grid shows a change only after the database
+// accepted it. With Readable Values on, the line shows and takes readable
+// values (ReadableEditor.cpp).
 
 #include "windows/main/MainWindow.h"
 
 #include "app/App.h"
 #include "db/DatabaseMethods.h"
-#include "db/DerivedValues.h"
+#include "windows/common/ChangeGate.h"
 #include "windows/common/RowStripes.h"
 #include "windows/common/SafetyCopyGate.h"
 #include "windows/main/RecordGridModel.h"
@@ -242,19 +243,14 @@ bool MainWindow::acceptEdit(const QStringList& texts, const QStringList& stored)
   }
   if (changes.empty()) return true;
   if (!tableMayChange(recordsTable)) return false;
-  if (!safetyCopyBeforeChange(this, QStringLiteral("Edit of ") + recordsTable)) return false;
-  RootsMagicDatabase& db = *app().rsqlDB;
   const qint64 rowid = texts.first().toLongLong();
-  // What the genealogy program changes with them: sort dates, reversed place
-  // names, name match forms, the time of the change.
-  changes = DerivedValues::forUpdate(db, recordsTable, rowid, changes);
-  // With what the program changes in other rows (a birth's year in the
-  // person's names), all or nothing.
-  std::optional<TransactionGuard> together;
-  if (DerivedValues::changesOtherRows(recordsTable)) together.emplace(db);
-  if ((together && !together->begun()) || !db.updateRecord(recordsTable, rowid, changes) ||
-      !DerivedValues::followWrites(db, recordsTable, {rowid}) || (together && !together->commit()) || !db.commit()) {
-    app().dialogs().message(db.errorMessage());
+  TreeChange change(changeTarget(this), QStringLiteral("Edit of ") + recordsTable);
+  change.setWords(QStringLiteral("Edit of %1 record %2").arg(recordsTable).arg(rowid));
+  if (!change.begin()) return reportUnchanged(change);
+  // With what the genealogy program changes with them: sort dates, reversed
+  // place names, name match forms, the time of the change.
+  if (!change.updateRecord(recordsTable, rowid, changes) || !change.commit()) {
+    app().dialogs().message(change.error());
     return false;
   }
   if (editingRow >= 0 && editingRow < recordsModel->rowCount() &&
@@ -277,20 +273,18 @@ bool MainWindow::acceptAdd(const QStringList& texts, const QStringList& stored) 
       values.emplace_back(recordsFields[k - 1], QVariant(stored.value(k)));
   }
   if (!tableMayChange(recordsTable)) return false;
-  if (!safetyCopyBeforeChange(this, QStringLiteral("New Record in ") + recordsTable)) return false;
-  RootsMagicDatabase& db = *app().rsqlDB;
+  TreeChange change(changeTarget(this), QStringLiteral("New Record in ") + recordsTable);
+  if (!change.begin()) return reportUnchanged(change);
   // The columns left empty get what the genealogy program writes for an
   // empty field, and the values it derives from the typed ones.
-  values = DerivedValues::forInsert(db, recordsTable, values);
-  std::optional<TransactionGuard> together;
-  if (DerivedValues::changesOtherRows(recordsTable)) together.emplace(db);
-  if ((together && !together->begun()) || !db.insertRecord(recordsTable, values)) {
-    app().dialogs().message(db.errorMessage());
+  qint64 rowid = 0;
+  if (!change.insertRecord(recordsTable, values, &rowid)) {
+    app().dialogs().message(change.error());
     return false;
   }
-  const qint64 rowid = db.lastRowID();
-  if (!DerivedValues::followWrites(db, recordsTable, {rowid}) || (together && !together->commit()) || !db.commit()) {
-    app().dialogs().message(db.errorMessage());
+  change.setWords(QStringLiteral("New Record in %1: record %2").arg(recordsTable).arg(rowid));
+  if (!change.commit()) {
+    app().dialogs().message(change.error());
     return false;
   }
   QStringList typed = stored;

@@ -48,6 +48,11 @@ void MainWindow::DisplayTables() {
     new QTreeWidgetItem(lbTable, QStringList{table, countText(db, table, problems)});
   }
   reportUncounted(problems);
+  // Emptied and filled again while one of its rows was current (a table was
+  // chosen), the list is not drawn again by itself: the screen would go on
+  // showing the tables and counts of the tree before until the window changes
+  // size. It is drawn whole.
+  lbTable->viewport()->update();
 }
 
 void MainWindow::recountTables(const QStringList& tables) {

@@ -2,9 +2,11 @@
 
 #include "app/App.h"
 #include "windows/common/Accessibility.h"
+#include "windows/common/ChangeGate.h"
 #include "windows/common/RowStripes.h"
 #include "windows/common/SafetyCopyGate.h"
 #include "windows/common/WaitCursor.h"
+#include "windows/restore/RestoreChanges.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +33,7 @@ QString madeText(const SafetyCopy& copy) {
 RestoreSafetyCopyWindow::RestoreSafetyCopyWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("RestoreSafetyCopyWindow"));
   setWindowTitle(QStringLiteral("Restore Safety Copy"));
-  resize(640, 360);
+  resize(960, 680);
 
   stCopies = new QLabel(this);
   stCopies->setObjectName(QStringLiteral("stCopies"));
@@ -47,6 +49,7 @@ RestoreSafetyCopyWindow::RestoreSafetyCopyWindow(QWidget* parent) : QDialog(pare
   lbCopies->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   lbCopies->header()->setStretchLastSection(true);
   applyRowStripes(lbCopies);
+  changes = new RestoreChanges(this);
   pbRestore = new QPushButton(QStringLiteral("Restore"), this);
   pbRestore->setObjectName(QStringLiteral("pbRestore"));
   pbRestore->setAutoDefault(false);
@@ -61,11 +64,11 @@ RestoreSafetyCopyWindow::RestoreSafetyCopyWindow(QWidget* parent) : QDialog(pare
   buttons->addWidget(pbRestore);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(stCopies);
-  layout->addWidget(lbCopies);
+  layout->addWidget(lbCopies, 1);
+  layout->addWidget(changes, 3);
   layout->addLayout(buttons);
 
-  connect(lbCopies, &QTreeWidget::itemSelectionChanged, this,
-          [this] { pbRestore->setEnabled(!lbCopies->selectedItems().isEmpty()); });
+  connect(lbCopies, &QTreeWidget::itemSelectionChanged, this, &RestoreSafetyCopyWindow::copyChosen);
   connect(pbRestore, &QPushButton::clicked, this, &RestoreSafetyCopyWindow::pbRestore_Pressed);
   connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
   nameForAccessibility(this);
@@ -89,6 +92,13 @@ void RestoreSafetyCopyWindow::showCopies() {
                               .arg(QFileInfo(tree).fileName(), QDir::toNativeSeparators(app().safetyCopies.folder())));
   const QString notice = app().safetyCopies.takeNotice();
   if (!notice.isEmpty()) app().dialogs().message(notice);
+}
+
+void RestoreSafetyCopyWindow::copyChosen() {
+  const QList<QTreeWidgetItem*> selected = lbCopies->selectedItems();
+  pbRestore->setEnabled(!selected.isEmpty());
+  const int row = selected.isEmpty() ? -1 : lbCopies->indexOfTopLevelItem(selected.first());
+  changes->compare(row >= 0 && size_t(row) < copies.size() ? copies[size_t(row)].path : QString());
 }
 
 void RestoreSafetyCopyWindow::pbRestore_Pressed() {
@@ -128,17 +138,25 @@ void RestoreSafetyCopyWindow::pbRestore_Pressed() {
         QStringLiteral("The safety copy of %1 cannot be restored; the tree is unchanged.\n%2").arg(when, problems));
     return;
   }
-  QString before;
-  if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Restore"), &before)) return;
+  // Its reading of the tree would keep the restore from writing it.
+  changes->stop();
+  TreeChange change(changeTarget(this), QStringLiteral("Restore"), TreeChange::Reach::WholeFile);
+  change.setWords(QStringLiteral("Restore of the safety copy of %1").arg(when));
+  if (!change.begin()) {
+    reportUnchanged(change);
+    return;
+  }
+  const QString before = change.copyPath();
 
-  CopyOutcome outcome;
+  bool done = false;
   {
     WaitCursor wait;
-    outcome = SafetyCopies::restore(*app().rsqlDB, chosen.path);
+    done = change.replaceWith(chosen.path);
   }
-  if (!outcome.done()) {
+  if (!done) {
+    if (offeredReopening(change)) return;
     app().dialogs().message(QStringLiteral("The safety copy of %1 could not be restored; the tree is unchanged.\n%2")
-                                .arg(when, outcome.error));
+                                .arg(when, change.error()));
     showCopies();
     return;
   }

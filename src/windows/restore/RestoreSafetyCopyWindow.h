@@ -1,7 +1,8 @@
 #pragma once
 // File > Restore Safety Copy…: the safety copies of the open tree, newest
 // first, with the date, time and size of each and the change that came after
-// it. Restore asks first (and again for a copy of another tree that was at
+// it, and under them what restoring the chosen copy would undo (RestoreChanges).
+// Restore asks first (and again for a copy of another tree that was at
 // the same path), refuses a copy that fails SQLite's check (and marks it, so
 // it is not offered again), makes a safety copy of the tree as it is, then
 // writes the chosen copy into the tree and closes; restored() tells the main
@@ -15,6 +16,7 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class RestoreChanges;
 
 class RestoreSafetyCopyWindow : public QDialog {
   Q_OBJECT
@@ -23,6 +25,7 @@ public:
 
   QLabel* stCopies = nullptr;
   QTreeWidget* lbCopies = nullptr;
+  RestoreChanges* changes = nullptr;
   QPushButton* pbRestore = nullptr;
   QPushButton* pbCancel = nullptr;
 
@@ -34,5 +37,6 @@ Q_SIGNALS:
 
 private:
   void showCopies();
+  void copyChosen();
   std::vector<SafetyCopy> copies;  // as lbCopies lists them
 };

@@ -1,6 +1,7 @@
 #include "windows/shell/MenuHandlers.h"
 
 #include "app/App.h"
+#include "history/Undo.h"
 #include "userdata/ModulePath.h"
 #include "app/MenuBar1.h"
 #include "windows/main/MainWindow.h"
@@ -24,6 +25,15 @@ void connectMenuHandlers(MenuBar1& menuBar) {
   onItem(menuBar, QStringLiteral("ToolsNotesCleanup"), openNotesCleanupWindow);
   onItem(menuBar, QStringLiteral("FileRestoreSafetyCopy"), openRestoreSafetyCopyWindow);
   onItem(menuBar, QStringLiteral("HelpAbout"), [](QWidget*) { app().dialogs().message(aboutText(app())); });
+  // Undo and Redo of the tree's history act through the main window, which shows what they changed.
+  menuBar.undoCaption = [] { return Undo::undoCaption(app().history()); };
+  menuBar.redoCaption = [] { return Undo::redoCaption(app().history()); };
+  QObject::connect(&menuBar, &MenuBar1::historyUndoRequested, &menuBar, [] {
+    if (MainWindow* main = programMainWindow()) main->undoLastChange();
+  });
+  QObject::connect(&menuBar, &MenuBar1::historyRedoRequested, &menuBar, [] {
+    if (MainWindow* main = programMainWindow()) main->redoLastChange();
+  });
 }
 
 QString aboutText(const App& application) {

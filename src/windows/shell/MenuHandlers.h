@@ -1,7 +1,7 @@
 #pragma once
 // The menu commands that open windows: Preferences, Census Fix, Notes
-// Cleanup, Restore Safety Copy and About. They are connected here, above the
-// app layer that builds the menu.
+// Cleanup, Restore Safety Copy and About, and Undo and Redo of the tree's
+// history. They are connected here, above the app layer that builds the menu.
 
 #include <QString>
 #include <memory>

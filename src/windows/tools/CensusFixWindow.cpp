@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "windows/common/Accessibility.h"
+#include "windows/common/ChangeGate.h"
 #include "windows/common/SafetyCopyGate.h"
 #include "windows/common/WaitCursor.h"
 #include "checks/CensusFix.h"
@@ -88,12 +89,17 @@ void CensusFixWindow::SetButtons() {
 
 void CensusFixWindow::pbRESI_Pressed() {
   if (!tableMayChange(QStringLiteral("EventTable"))) return;
-  if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Census Fix"))) return;
+  TreeChange change(changeTarget(this), QStringLiteral("Census Fix"), TreeChange::Reach::WholeTable);
+  if (!change.prepare()) {
+    reportUnchanged(change);
+    return;
+  }
   QStringList errors;
   {
     WaitCursor wait;
-    errors = CensusFix::fixResidenceFacts(*app().rsqlDB);
+    errors = CensusFix::fixResidenceFacts(change);
   }
+  if (offeredReopening(change)) return;
   showErrors(errors);
   if (errors.isEmpty()) Q_EMIT tablesChanged({QStringLiteral("EventTable")});
   SetButtons();
@@ -101,12 +107,17 @@ void CensusFixWindow::pbRESI_Pressed() {
 
 void CensusFixWindow::pbNote_Pressed() {
   if (!tableMayChange(QStringLiteral("EventTable"))) return;
-  if (!safetyCopyBeforeWholeTableChange(this, QStringLiteral("Census Fix"))) return;
+  TreeChange change(changeTarget(this), QStringLiteral("Census Fix"), TreeChange::Reach::WholeTable);
+  if (!change.prepare()) {
+    reportUnchanged(change);
+    return;
+  }
   QStringList errors;
   {
     WaitCursor wait;
-    errors = CensusFix::moveAgeNotes(*app().rsqlDB);
+    errors = CensusFix::moveAgeNotes(change);
   }
+  if (offeredReopening(change)) return;
   showErrors(errors);
   // Two statements: unless both were refused, the table changed.
   if (errors.size() < 2) Q_EMIT tablesChanged({QStringLiteral("EventTable")});

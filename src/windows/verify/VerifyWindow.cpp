@@ -180,6 +180,16 @@ void VerifyWindow::Event_Opening() {
   showCounts();
 }
 
+void VerifyWindow::runAgain() {
+  setWindowTitle(QStringLiteral("Verification"));
+  checkLines = 0;
+  checksFinished = false;
+  deepHeadingRow = -1;
+  deepLines = 0;
+  deepFinished = false;
+  Event_Opening();
+}
+
 void VerifyWindow::addDeepPart() {
   App& application = app();
   RootsMagicDatabase* db = application.rsqlDB.get();

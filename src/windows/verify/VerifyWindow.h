@@ -5,8 +5,9 @@
 // With "Also run the deep checks" on (remembered with the preferences), the
 // deep checks run after them and their lines follow under a heading of their
 // own; switching it on runs them, switching it off takes their part away.
-// Each window holds the report of its own run and is never
-// refreshed; a new run needs a new window.
+// Each window holds the report of its own run; it runs again only when Undo
+// or Redo changed the tree under it (runAgain()). Otherwise a new run needs
+// a new window.
 //
 // The window shows itself and deletes itself when closed, so the caller only
 // creates it, best with the main window as parent (the main window then takes
@@ -28,6 +29,9 @@ public:
   explicit VerifyWindow(QWidget* parent = nullptr);
 
   QListView* lbVerify = nullptr;
+
+  // The tree changed under the report: the checks run again.
+  void runAgain();
 
 Q_SIGNALS:
   // Double-click or Enter on a line: the record it names, to be shown.

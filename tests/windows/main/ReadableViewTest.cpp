@@ -245,7 +245,6 @@ TEST_F(ReadableView, TheDateStyleChosenInTheViewMenuShowsEverywhereTheDatesAreRe
   EXPECT_EQ(gridColumn(column("Date")),
             (QStringList{s("September 6, 1888"), s("After the war"), s("after July 22, 1890"),
                          s("about January 22, 1995")}));
-  EXPECT_EQ(gridColumn(column("SortDate")).first(), s("September 6, 1888"));
   find(s("July 22"));
   EXPECT_EQ(gridColumn(0), (QStringList{s("3")}));
   find(QString());

@@ -3,9 +3,12 @@
 
 #include "../StartedApp.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -163,4 +166,40 @@ TEST_F(TableList, ColumnsThatCannotBeReadLeaveNoFieldsCounted) {
   EXPECT_TRUE(window->asPrimaryTrueFalse.isEmpty());
   EXPECT_EQ(window->totField, 0);
   EXPECT_EQ(window->lbSchema->topLevelItemCount(), 0);
+}
+
+// What the screen shows, not only what the list holds: opening a second tree
+// while a table of the first is chosen in the list puts the second tree's
+// tables and counts on the screen at once, without the window being resized
+// first. Needs a real X server's screen to read back (the virtual one of the
+// CI); elsewhere it is skipped.
+TEST_F(TableList, OpeningASecondTreeShowsItsTablesOnTheScreenAtOnce) {
+  if (QGuiApplication::platformName() != s("xcb")) GTEST_SKIP() << "needs the screen of an X server";
+  startWithModule();
+  const QString first = treeWith("first.rmtree", "INSERT INTO PersonTable (PersonID) VALUES (1);");
+  const QString second = treeWith("second.rmtree",
+                                  "CREATE TABLE Aardvark (a); INSERT INTO PersonTable (PersonID) VALUES (1), (2), (3);"
+                                  "INSERT INTO EventTable (EventID) VALUES (1), (2);");
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QApplication::setActiveWindow(window.get());
+  open(first);
+  QTest::qWait(300);
+  click(s("PersonTable"));
+  QTest::qWait(300);
+  open(second);
+  ASSERT_TRUE(column(window->lbTable, 0).contains(s("Aardvark")));
+  // Time for the window to show it, as a user waits.
+  QTest::qWait(500);
+  QWidget* viewport = window->lbTable->viewport();
+  const QRect onScreen(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+  // The pixels the X server shows, then the list as it draws itself (last:
+  // drawing it makes it lay its rows out, which mends the screen too).
+  const QImage shown = window->screen()
+                           ->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.size(), drawn.size());
+  EXPECT_TRUE(shown == drawn) << "the screen still shows the first tree's table list";
 }

@@ -1,19 +1,25 @@
 // File > Restore Safety Copy… through the real windows: a Delete All undone
 // by restoring the copy made before it (after good edits, in the setup of a
-// first start, without losing the edits), a damaged copy refused, a copy of
-// another tree once at the same path asked about, and a copy opened from the
-// Backups folder shown read-only.
+// first start, without losing the edits), what a restore would undo listed,
+// a damaged copy refused, a copy of another tree once at the same path asked
+// about, and a copy opened from the Backups folder shown read-only.
 
 #include "../main/DataTab.h"
 #include "KilledAction.h"
 #include "OwnModule.h"
 #include "RealTrees.h"
+#include "windows/restore/RestoreChanges.h"
 #include "windows/restore/RestoreSafetyCopyWindow.h"
 #include "windows/shell/ToolWindows.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QStatusBar>
+#include <QTest>
+#include <QTreeView>
 
 namespace {
 struct RestoreSafetyCopy : DataTab {
@@ -282,5 +288,94 @@ TEST_F(RestoreInTheDefaultSetup, AWrongDeleteAllAfterGoodEditsIsUndoneWithoutLos
   EXPECT_EQ(sql(s("SELECT count(*) FROM EventTable")), events);
   EXPECT_EQ(sql(s("SELECT count(*) FROM PersonTable WHERE UniqueID = 'EDITED-KEEP'")), s("1"));
   EXPECT_EQ(sql(s("PRAGMA integrity_check")), s("ok"));
+  EXPECT_EQ(dialogs->unexpected, 0);
+}
+
+namespace {
+bool comparisonEnds(RestoreChanges* changes) {
+  QElapsedTimer clock;
+  clock.start();
+  while (changes->comparing() && clock.elapsed() < 60000) QTest::qWait(20);
+  return !changes->comparing();
+}
+
+QStringList rowTexts(const QTreeWidgetItem* item) {
+  QStringList texts;
+  for (int column = 0; column < item->columnCount(); ++column) texts << item->text(column);
+  return texts;
+}
+
+const QTreeWidgetItem* valueRow(QTreeWidget* list, const QString& column) {
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (list->topLevelItem(i)->text(0) == column) return list->topLevelItem(i);
+  return nullptr;
+}
+}  // namespace
+
+// The copy made before the edit: restoring it would undo the edit and the
+// Delete All; the list says so table by table, row by row, value by value.
+TEST_F(RestoreInTheDefaultSetup, TheWindowListsWhatARestoreWouldUndo) {
+  start();
+  const QString tree = copyRealTree(folder, realTrees()[2]);
+  open(tree);
+  window->tpField->setCurrentIndex(1);
+  choose(s("PersonTable"));
+  selectRow(0);
+  const QString person = gridRow(0).first();
+  const QString uniqueId = sql(s("SELECT UniqueID FROM PersonTable WHERE PersonID = ") + person);
+  window->pbEdit->click();
+  type(2, s("EDITED-KEEP"));  // UniqueID
+  window->pbAccept->click();
+  const QString events = sql(s("SELECT count(*) FROM EventTable"));
+  const QString firstEvent = sql(s("SELECT min(EventID) FROM EventTable"));
+  choose(s("EventTable"));
+  dialogs->answerOk();
+  window->pbDeleteAll->click();
+  ASSERT_EQ(sql(s("SELECT count(*) FROM EventTable")), s("0"));
+
+  auto restore = prepareRestoreSafetyCopyWindow(window.get());
+  RestoreChanges* changes = restore->changes;
+  ASSERT_EQ(restore->lbCopies->topLevelItemCount(), 2);
+  EXPECT_EQ(changes->lbChanges->topLevelItemCount(), 0);
+  restore->lbCopies->setCurrentItem(restore->lbCopies->topLevelItem(1));  // before Edit of PersonTable
+  EXPECT_TRUE(changes->comparing());  // in the background: the window is back at once
+  ASSERT_TRUE(comparisonEnds(changes));
+
+  ASSERT_EQ(changes->lbChanges->topLevelItemCount(), 2) << changes->stChanges->text().toStdString();
+  EXPECT_EQ(rowTexts(changes->lbChanges->topLevelItem(0)), (QStringList{s("EventTable"), s("0"), s("0"), events}));
+  EXPECT_EQ(rowTexts(changes->lbChanges->topLevelItem(1)), (QStringList{s("PersonTable"), s("0"), s("1"), s("0")}));
+
+  QAbstractItemModel* rows = changes->lbChangedRows->model();
+  changes->lbChanges->setCurrentItem(changes->lbChanges->topLevelItem(1));
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(rows->headerData(1, Qt::Horizontal).toString(), s("PersonID"));
+  EXPECT_EQ(rows->index(0, 0).data().toString(), s("Changed since"));
+  EXPECT_EQ(rows->index(0, 1).data().toString(), person);
+  EXPECT_TRUE(rows->index(0, 2).data().toString().contains(s("UniqueID")));
+  changes->lbChangedRows->setCurrentIndex(rows->index(0, 0));
+  const QTreeWidgetItem* edited = valueRow(changes->lbRowValues, s("UniqueID"));
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ(rowTexts(edited), (QStringList{s("UniqueID"), uniqueId, s("EDITED-KEEP")}));
+  EXPECT_TRUE(edited->font(0).bold());
+  const QTreeWidgetItem* sex = valueRow(changes->lbRowValues, s("Sex"));
+  ASSERT_NE(sex, nullptr);
+  EXPECT_FALSE(sex->font(0).bold());
+  EXPECT_TRUE(sex->text(1) == s("Male") || sex->text(1) == s("Female")) << sex->text(1).toStdString();  // readable
+
+  changes->lbChanges->setCurrentItem(changes->lbChanges->topLevelItem(0));
+  ASSERT_EQ(rows->rowCount(), events.toInt());
+  EXPECT_EQ(rows->index(0, 0).data().toString(), s("Removed since"));
+  EXPECT_EQ(rows->index(0, 1).data().toString(), firstEvent);
+  changes->lbChangedRows->setCurrentIndex(rows->index(0, 0));
+  const QTreeWidgetItem* owner = valueRow(changes->lbRowValues, s("OwnerID"));
+  ASSERT_NE(owner, nullptr);
+  EXPECT_TRUE(owner->text(1).endsWith(s("]"))) << owner->text(1).toStdString();  // a name, read in the copy
+  EXPECT_EQ(owner->text(2), QString());
+
+  // The newest copy, made before the Delete All, would undo only that.
+  restore->lbCopies->setCurrentItem(restore->lbCopies->topLevelItem(0));
+  ASSERT_TRUE(comparisonEnds(changes));
+  ASSERT_EQ(changes->lbChanges->topLevelItemCount(), 1);
+  EXPECT_EQ(rowTexts(changes->lbChanges->topLevelItem(0)), (QStringList{s("EventTable"), s("0"), s("0"), events}));
   EXPECT_EQ(dialogs->unexpected, 0);
 }
