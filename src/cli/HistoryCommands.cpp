@@ -3,6 +3,7 @@
 // in effect, or entry N alone, after a safety copy of the tree, as Edit >
 // Undo does in the window; the one command that changes the tree.
 
+#include "cli/CommandChange.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/CommandTree.h"
@@ -10,7 +11,6 @@
 #include "db/RootsMagicDatabase.h"
 #include "history/HistoryStore.h"
 #include "history/Undo.h"
-#include "userdata/Preferences.h"
 #include "userdata/SafetyCopies.h"
 
 #include <QDir>
@@ -18,16 +18,6 @@
 
 namespace {
 QString when(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
-
-HistoryLimits limitsFromPreferences() {
-  const QString folder = preferencesFolder();
-  const StoredPreferences stored =
-      folder.isEmpty() ? StoredPreferences() : readPreferencesFile(QDir(folder).filePath(preferencesFileName()));
-  HistoryLimits limits;
-  limits.entries = stored.historyEntries;
-  limits.bytes = qint64(stored.historyMegabytes) * 1024 * 1024;
-  return limits;
-}
 
 // One entry: number, time, words, counts, and "undone" when taken back,
 // separated by tabs.
@@ -42,7 +32,7 @@ int runHistoryCommand(const CommandRequest& request, CommandOutput& output, QFil
   RootsMagicDatabase db;
   const QString problem = openTreeForCommand(db, request.tree, request.module);
   if (!problem.isEmpty()) return refuse(errors, problem);
-  HistoryStore history(HistoryStore::defaultFolder(), db, limitsFromPreferences());
+  HistoryStore history(HistoryStore::defaultFolder(), db, historyLimitsFromPreferences());
   if (!history.problem().isEmpty()) return refuse(errors, history.problem());
   const std::vector<HistoryEntry> entries = history.entries();
   if (entries.empty()) output.line(QStringLiteral("No changes of this tree are recorded."));
@@ -62,18 +52,10 @@ int runUndoCommand(const CommandRequest& request, CommandOutput& output, QFileDe
   if (copies.holds(db.databaseFile()))
     return refuse(errors, QStringLiteral("%1 is a safety copy; it has no history of its own.")
                               .arg(QDir::toNativeSeparators(request.tree)));
-  HistoryStore history(HistoryStore::defaultFolder(), db, limitsFromPreferences());
+  HistoryStore history(HistoryStore::defaultFolder(), db, historyLimitsFromPreferences());
   // A copy of the tree as it is, first, as before every first change in the window.
   QString copyFailure;
-  const SafetyCopyPolicy copyFirst = [&](const QString& change, bool) {
-    const SafetyCopyResult made = copies.makeCopy(db, change);
-    SafetyCopyDecision decision;
-    decision.goOn = made.made();
-    decision.copyPath = made.path;
-    if (!made.made()) copyFailure = made.error;
-    return decision;
-  };
-  const ChangeTarget target(db, &history, copyFirst);
+  const ChangeTarget target(db, &history, copyBeforeCommand(copies, db, copyFailure));
   const Undo::Outcome done =
       request.entry > 0 ? Undo::takeBackEntry(target, request.entry) : Undo::takeBackNewest(target);
   switch (done.result) {

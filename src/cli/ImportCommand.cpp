@@ -3,9 +3,12 @@
 // going to the columns --fields names (by default every column after the key,
 // in the table's order), with the values the genealogy program derives, as
 // the Import tab adds them. With --readable the fields are readable values,
-// read back into stored ones. A safety copy of the tree is made first; the
-// file goes in whole, in one transaction, or not at all.
+// read back into stored ones. The file goes in as one change of the tree
+// (history/TreeChange), as the Import tab's: a safety copy of the tree first,
+// the file whole or not at all, and an entry in the tree's history that
+// `tarnwick undo` takes back.
 
+#include "cli/CommandChange.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/CommandTree.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -79,12 +83,12 @@ ImportTarget importTarget(RootsMagicDatabase& db, const CommandRequest& request)
   return target;
 }
 
-// The write itself: one transaction that inserts the file's records and
-// commits, or leaves the tree as it was.
-ImportOutcome writeImport(RootsMagicDatabase& db, const ImportTarget& target, const CommandRequest& request,
+// The write itself: one change of the tree that inserts the file's records
+// and commits with its history entry, or leaves the tree as it was.
+ImportOutcome writeImport(TreeChange& change, const ImportTarget& target, const CommandRequest& request,
                           DelimitedVariant variant) {
-  return importDelimitedFile(db, target.table, request.file, variant, target.mapping, {}, ImportLimits::kBlockSize,
-                             request.readable);
+  return importDelimitedFile(change, target.table, request.file, variant, target.mapping, {},
+                             ImportLimits::kBlockSize, request.readable);
 }
 }  // namespace
 
@@ -97,17 +101,29 @@ int runImportCommand(const CommandRequest& request, CommandOutput& output, QFile
   RootsMagicDatabase db;
   const QString problem = openTreeForChange(db, request.tree, request.module);
   if (!problem.isEmpty()) return refuse(errors, problem);
-  if (db.isReadOnly())
-    return refuse(errors, QStringLiteral("The tree %1 cannot be written.").arg(QDir::toNativeSeparators(request.tree)));
   const ImportTarget target = importTarget(db, request);
   if (!target.problem.isEmpty()) return refuse(errors, target.problem);
 
+  // A copy of the tree as it is, first, as before every import in the window;
+  // a safety copy itself keeps no history.
   SafetyCopies copies;
-  const SafetyCopyResult copy = copies.makeCopy(db, QStringLiteral("Import into ") + target.table);
-  if (!copy.made())
-    return refuse(errors, QStringLiteral("No safety copy could be made, so nothing was imported: ") + copy.error);
+  std::unique_ptr<HistoryStore> history;
+  if (!copies.holds(db.databaseFile()))
+    history = std::make_unique<HistoryStore>(HistoryStore::defaultFolder(), db, historyLimitsFromPreferences());
+  QString copyFailure;
+  const WithoutHistoryPolicy withoutHistory = [&](const QString& reason) {
+    warn(errors, QStringLiteral("The import is not recorded in the tree's history, so it cannot be undone: ") + reason);
+    return true;
+  };
+  TreeChange change(ChangeTarget(db, history.get(), copyBeforeCommand(copies, db, copyFailure), withoutHistory),
+                    QStringLiteral("Import into ") + target.table, TreeChange::Reach::WholeTable);
+  if (!change.prepare()) {
+    if (change.failure() == TreeChange::Failure::Declined)
+      return refuse(errors, QStringLiteral("No safety copy could be made, so nothing was imported: ") + copyFailure);
+    return refuse(errors, change.error());
+  }
 
-  const ImportOutcome done = writeImport(db, target, request, *variant);
+  const ImportOutcome done = writeImport(change, target, request, *variant);
   if (done.stop == ImportOutcome::Stop::FileRefused) {
     warn(errors, done.fatalError);
     return kStatusFound;

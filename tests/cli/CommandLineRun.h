@@ -21,7 +21,7 @@ struct Ran {
   QByteArray err;
 };
 
-QByteArray fileBytes(const QString& path) {
+[[maybe_unused]] QByteArray fileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
