@@ -28,13 +28,15 @@ ValueReading readCode(CodeKind kind, QStringView text) {
                      .arg(text, codeWords(kind).join(QStringLiteral(", "))));
 }
 
+// The date a sort date shows ("1921" is the year, as shown), else the number
+// the column stores.
 ValueReading readSortDate(QStringView text, DateFormat format) {
-  if (const std::optional<qint64> number = wholeNumber(text)) return read(QString::number(*number));
   if (text.trimmed().compare(QLatin1String("no date"), Qt::CaseInsensitive) == 0)
     return read(QString::number(kNoSortDate));
   const DateReading date = readDate(text, format);
-  if (date.textDate) return refused(QStringLiteral("\"%1\" is not a date.").arg(text));
-  return read(QString::number(sortDateOf(QStringView(date.stored))));
+  if (!date.textDate) return read(QString::number(sortDateOf(QStringView(date.stored))));
+  if (const std::optional<qint64> number = wholeNumber(text)) return read(QString::number(*number));
+  return refused(QStringLiteral("\"%1\" is not a date.").arg(text));
 }
 
 ValueReading readBlob(QStringView text) {
@@ -53,11 +55,13 @@ ReadableValueReader::ReadableValueReader(RootsMagicDatabase& database, const QSt
 
 ReadableKind ReadableValueReader::kindOf(const QString& column) const { return kinds.value(column.toLower()); }
 
-ValueReading ReadableValueReader::read(const QString& column, QStringView text, qint64 ownerType) {
-  return read(kindOf(column), text, ownerType);
+ValueReading ReadableValueReader::read(const QString& column, QStringView text, qint64 ownerType,
+                                       QStringView rowDate) {
+  return read(kindOf(column), text, ownerType, rowDate);
 }
 
-ValueReading ReadableValueReader::read(const ReadableKind& kind, QStringView text, qint64 ownerType) {
+ValueReading ReadableValueReader::read(const ReadableKind& kind, QStringView text, qint64 ownerType,
+                                       QStringView rowDate) {
   if (text.isEmpty()) return ::read(QString());
   switch (kind.kind) {
     case ReadableKind::Stored: return ::read(text.toString());
@@ -65,7 +69,12 @@ ValueReading ReadableValueReader::read(const ReadableKind& kind, QStringView tex
       DateReading date = readDate(text, format);
       return {date.textDate ? ValueReading::Outcome::TextDate : ValueReading::Outcome::Read, std::move(date.stored), {}};
     }
-    case ReadableKind::SortDate: return readSortDate(text, format);
+    case ReadableKind::SortDate:
+      if (!rowDate.isEmpty()) {
+        const qint64 ofDate = sortDateOf(rowDate);
+        if (displaySortDate(ofDate, format) == text.trimmed()) return ::read(QString::number(ofDate));
+      }
+      return readSortDate(text, format);
     case ReadableKind::Time:
       if (wholeNumber(text) || text.trimmed().toString().toDouble() != 0 || text.trimmed() == QLatin1String("0"))
         return ::read(text.toString());

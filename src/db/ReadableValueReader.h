@@ -41,10 +41,13 @@ public:
 
   // How the column reads (Stored for a column the table does not have).
   ReadableKind kindOf(const QString& column) const;
-  // ownerType: the row's OwnerType, for an OwnerID beside one.
-  ValueReading read(const QString& column, QStringView text, qint64 ownerType = 0);
+  // ownerType: the row's OwnerType, for an OwnerID beside one. rowDate: the
+  // stored date of the row's date column, for its sort date: a sort date shown
+  // as that date's own sort date shows is that one, exactly (what a shown sort
+  // date leaves out, a second year of 5000 or later, comes from the date).
+  ValueReading read(const QString& column, QStringView text, qint64 ownerType = 0, QStringView rowDate = {});
   // The same for a column whose kind is known.
-  ValueReading read(const ReadableKind& kind, QStringView text, qint64 ownerType = 0);
+  ValueReading read(const ReadableKind& kind, QStringView text, qint64 ownerType = 0, QStringView rowDate = {});
   // Up to limit records of the link column's kind whose name begins with
   // prefix; for an OwnerID, of the kind the row's OwnerType names.
   std::vector<LinkCandidate> complete(const QString& column, const QString& prefix, int limit, qint64 ownerType = 0);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -135,9 +136,10 @@ private:
     ReadableKind kind;
   };
   std::optional<ReadableValueReader> reader;
-  std::vector<ReadField> readFields;  // OwnerType first, so an OwnerID knows its kind
+  std::vector<ReadField> readFields;  // OwnerType and dates first, for the OwnerID and sort dates beside them
   std::optional<size_t> ownerTypeField;
   std::vector<QByteArray> readValues;  // by field in the record, what pieces then point at
+  QHash<QString, QString> rowDates;    // the record's stored dates, by lower-case column name
   std::vector<MappedField> fields;
   qsizetype fieldsToCut = 0;
   qsizetype layoutFields = -1;  // every record's field count in a file laid out by the table's columns
@@ -263,26 +265,33 @@ void ImportRun::prepareReading() {
   for (size_t k = 0; k < fields.size(); ++k) {
     const ReadableKind kind = reader->kindOf(fields[k].column);
     if (kind.kind == ReadableKind::Stored) continue;
-    const bool ownerType = fields[k].column.compare(QLatin1String("OwnerType"), Qt::CaseInsensitive) == 0;
-    if (ownerType) {
-      ownerTypeField = k;
-      readFields.insert(readFields.begin(), {k, kind});
-    } else {
-      readFields.push_back({k, kind});
-    }
+    if (fields[k].column.compare(QLatin1String("OwnerType"), Qt::CaseInsensitive) == 0) ownerTypeField = k;
+    readFields.push_back({k, kind});
   }
+  const auto rank = [this](const ReadField& read) {
+    if (ownerTypeField && read.mapped == *ownerTypeField) return 0;
+    return read.kind.kind == ReadableKind::Date ? 1 : 2;
+  };
+  std::stable_sort(readFields.begin(), readFields.end(),
+                   [&rank](const ReadField& a, const ReadField& b) { return rank(a) < rank(b); });
   readValues.resize(size_t(fieldsToCut));
 }
+
+// "SortDate2" goes with "Date2": the date column of a sort date column.
+QString dateColumnOf(const QString& sortDateColumn) { return sortDateColumn.mid(4).toLower(); }
 
 // The readable fields of the record cut into pieces become their stored
 // values; false (the import undone, saying why) when one cannot be read.
 bool ImportRun::readsBack() {
   qint64 ownerType = 0;
+  rowDates.clear();
   for (const ReadField& read : readFields) {
     const MappedField& field = fields[read.mapped];
     QByteArrayView& piece = pieces[size_t(field.field)];
     if (piece.isEmpty()) continue;
-    const ValueReading reading = reader->read(read.kind, fieldText(piece), ownerType);
+    const QString rowDate =
+        read.kind.kind == ReadableKind::SortDate ? rowDates.value(dateColumnOf(field.column)) : QString();
+    const ValueReading reading = reader->read(read.kind, fieldText(piece), ownerType, rowDate);
     if (reading.outcome == ValueReading::Outcome::Refused) {
       outcome = undone(ImportOutcome::Stop::FileRefused,
                        ImportMessages::readableRefused(outcome.recordsRead, field.field, field.column, reading.reason));
@@ -292,6 +301,7 @@ bool ImportRun::readsBack() {
     value = reading.stored.toUtf8();  // a time not taken: empty, the column's own value
     piece = QByteArrayView(value);
     if (ownerTypeField && read.mapped == *ownerTypeField) ownerType = reading.stored.toLongLong();
+    if (read.kind.kind == ReadableKind::Date) rowDates.insert(field.column.toLower(), reading.stored);
   }
   return true;
 }
