@@ -35,8 +35,10 @@ QStringList mapping(RootsMagicDatabase& db) {
   return QStringList{QString()} + BenchFiles::everyField(db, kTable).mid(2);  // without "PriKey" and EventID
 }
 
+}  // namespace
+
 // Made once beside the tree and kept.
-QString importFile(const BenchContext& context, QString& error) {
+QString importTildeFile(const BenchContext& context, QString& error) {
   const QString path = context.tree + QStringLiteral(".import-tab-tilde.txt");
   if (QFileInfo::exists(path)) return path;
   RootsMagicDatabase db;
@@ -74,14 +76,13 @@ qint64 recordsIn(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll().count('~') : -1;
 }
-}  // namespace
 
 namespace {
 // The import as the window makes it: with a history (an entry on disk
 // before the commit) or without one.
 TarnwickRun timedImport(const BenchContext& context, bool keepHistory) {
   TarnwickRun run;
-  const QString file = importFile(context, run.error);
+  const QString file = importTildeFile(context, run.error);
   if (file.isEmpty()) return run;
   const QString copy = BenchFiles::freshTreeCopy(context, treeCopy(context, QStringLiteral("tarnwick")), run.error);
   if (copy.isEmpty()) return run;
@@ -123,7 +124,7 @@ TarnwickRun importTildeWithHistory(const BenchContext& context) { return timedIm
 
 ShellCommand importTildeBaseline(const BenchContext& context) {
   ShellCommand command;
-  const QString file = importFile(context, command.error);
+  const QString file = importTildeFile(context, command.error);
   if (file.isEmpty()) return command;
   const QString copy = BenchFiles::freshTreeCopy(context, treeCopy(context, QStringLiteral("shell")), command.error);
   if (copy.isEmpty()) return command;

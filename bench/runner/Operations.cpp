@@ -11,6 +11,7 @@ const std::vector<Operation>& operations() {
       {"export_xml", exportXml, nullptr, Goals{3.0, 150, false}, "export_tab"},
       {"import_tilde", importTilde, importTildeBaseline, Goals{1.5}, nullptr, importTildeCheck},
       {"import_tilde_history", importTildeWithHistory, nullptr, Goals{1.2}, "import_tilde"},
+      {"import_readable", importReadable, nullptr, Goals{1.5}, "import_tilde", importReadableCheck},
       {"verify", verify, verifyBaseline, Goals{1.2}},
       {"verify_deep", verifyDeep, verifyDeepBaseline, Goals{1.5}},
       {"safety_copy", safetyCopy, safetyCopyBaseline, Goals{1.5}, nullptr, nullptr,

@@ -75,9 +75,14 @@ QString exportTabCheck(const BenchContext& context);
 
 TarnwickRun exportXml(const BenchContext& context);
 
+// import_tilde's file, made once beside the tree; its count of records.
+QString importTildeFile(const BenchContext& context, QString& error);
+qint64 recordsIn(const QString& path);
 TarnwickRun importTilde(const BenchContext& context);
 TarnwickRun importTildeWithHistory(const BenchContext& context);
 ShellCommand importTildeBaseline(const BenchContext& context);
+TarnwickRun importReadable(const BenchContext& context);
+QString importReadableCheck(const BenchContext& context);
 QString importTildeCheck(const BenchContext& context);
 
 TarnwickRun parseDates(const BenchContext& context);

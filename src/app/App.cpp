@@ -61,6 +61,7 @@ void App::LoadPreferences() {
   mDateStyle = stored.dateStyle;
   historyLimits.entries = stored.historyEntries;
   historyLimits.bytes = qint64(stored.historyMegabytes) * 1024 * 1024;
+  mReadableImport = stored.readableImport;
   // A module that has gone away resets both settings, so the splash reminds
   // the user to choose one. An empty path was the user's own choice (or never
   // set): nothing has gone away, and a splash they switched off stays off.
@@ -77,7 +78,7 @@ void App::SavePreferences() {
   if (!writePreferencesFile(
           folder,
           StoredPreferences{mUnifuzzPath, mShowSplash, lastFolders, mReadableValues, mDeepVerify, mDateStyle,
-                            historyLimits.entries, int(historyLimits.bytes / (1024 * 1024))},
+                            historyLimits.entries, int(historyLimits.bytes / (1024 * 1024)), mReadableImport},
           &error)) {
     dialogs().message(QStringLiteral("Tarnwick could not save its preferences in %1.\n%2")
                           .arg(QDir::toNativeSeparators(QDir(folder).filePath(preferencesFileName())), error));

@@ -45,6 +45,7 @@ public:
   ModuleInUse moduleInUse() const { return ::moduleInUse(mUnifuzzPath); }
   QMap<QString, QString> lastFolders;  // kept with the preferences, by folderKindKey()
   bool mReadableValues = false;        // the grid shows readable values (View > Readable Values)
+  bool mReadableImport = false;        // imports read their files as readable values
   bool mDeepVerify = false;            // the Verify window also runs the deep checks
   DateStyle mDateStyle;                // View > Date Style, kept with the preferences
   // Chooses how readable values show dates, on the open connection and on

@@ -14,19 +14,22 @@ HistoryLimits historyLimitsFromPreferences() {
   return limits;
 }
 
+SafetyCopyPolicy copyBeforeCommand(SafetyCopies& copies, RootsMagicDatabase& db, QString& failure) {
+  return [&copies, &db, &failure](const QString& change, bool) {
+    const SafetyCopyResult made = copies.makeCopy(db, change);
+    if (!made.made()) failure = made.error;
+    SafetyCopyDecision decision;
+    decision.goOn = made.made();
+    decision.copyPath = made.path;
+    return decision;
+  };
+}
+
 CommandChange::CommandChange(RootsMagicDatabase& tree) : db(tree) {}
 
 ChangeTarget CommandChange::target() {
   if (!history)
     history = std::make_unique<HistoryStore>(HistoryStore::defaultFolder(), db, historyLimitsFromPreferences());
   // A copy of the tree as it is, first, as before every first change in the window.
-  const SafetyCopyPolicy copyFirst = [this](const QString& change, bool) {
-    const SafetyCopyResult made = copies.makeCopy(db, change);
-    SafetyCopyDecision decision;
-    decision.goOn = made.made();
-    decision.copyPath = made.path;
-    if (!made.made()) failure = made.error;
-    return decision;
-  };
-  return ChangeTarget(db, history.get(), copyFirst);
+  return ChangeTarget(db, history.get(), copyBeforeCommand(copies, db, failure));
 }

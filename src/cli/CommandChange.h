@@ -1,5 +1,5 @@
 #pragma once
-// What a command that changes the tree (undo, mend) gives its change, as the
+// What a command that changes the tree (import, undo, mend) gives its change, as the
 // window gives its own: the tree's history, kept within the limits the
 // preferences set, and a safety copy of the tree as it is before the change.
 //
@@ -18,6 +18,10 @@ class RootsMagicDatabase;
 
 // The limits of the history as the preferences file sets them.
 HistoryLimits historyLimitsFromPreferences();
+
+// Makes a safety copy of db's tree when the change asks for one; a copy that
+// cannot be made stops the change, its reason in failure.
+SafetyCopyPolicy copyBeforeCommand(SafetyCopies& copies, RootsMagicDatabase& db, QString& failure);
 
 class CommandChange {
 public:

@@ -11,9 +11,9 @@
 #include <QFileInfo>
 
 namespace {
-const QStringList kCommands{QStringLiteral("verify"),  QStringLiteral("export"), QStringLiteral("check"),
-                            QStringLiteral("history"), QStringLiteral("undo"),   QStringLiteral("diff"),
-                            QStringLiteral("mend")};
+const QStringList kCommands{QStringLiteral("verify"), QStringLiteral("export"),  QStringLiteral("import"),
+                            QStringLiteral("check"),  QStringLiteral("history"), QStringLiteral("undo"),
+                            QStringLiteral("diff"),   QStringLiteral("mend")};
 const QStringList kHelpOrVersion{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
                                  QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};
 const QStringList kOwnOptions{QStringLiteral("--module"),   QStringLiteral("--format"),     QStringLiteral("--fields"),
@@ -51,6 +51,8 @@ const char* const kHelp =
     "                       [--fields A,B,...] [--sort C,...] [--output FILE [--force]]\n"
     "                       [--readable [--date-style WORDS]]\n"
     "                       [--module PATH]\n"
+    "       tarnwick import TREE TABLE FILE --format tab|tilde|ascii172\n"
+    "                       [--fields A,B,...] [--readable] [--module PATH]\n"
     "       tarnwick check TREE [--module PATH]\n"
     "       tarnwick history TREE [--module PATH]\n"
     "       tarnwick undo TREE [--entry N] [--module PATH]\n"
@@ -59,7 +61,7 @@ const char* const kHelp =
     "       tarnwick mend --list\n"
     "\n"
     "Without a command Tarnwick opens its window, with TREE open when one is named.\n"
-    "The commands need no display; all but undo and mend never change the tree.\n"
+    "The commands need no display; only import, undo and mend change the tree.\n"
     "\n"
     "Commands:\n"
     "  verify   Runs the referential-integrity checks at the tree's version and\n"
@@ -79,6 +81,14 @@ const char* const kHelp =
     "           day-month or month-day; full, short or capitals (the month names);\n"
     "           q1 or march-quarter (\"Q1 1920\", the default, or \"March Quarter\n"
     "           1920\"), as View > Date Style in the window.\n"
+    "  import   Adds every record of FILE to TABLE with a new key, as the Import tab\n"
+    "           does: its fields, in the file's order, go to the columns --fields\n"
+    "           names (default: every column after the key, in the table's order),\n"
+    "           with the values the genealogy program derives. A safety copy of the\n"
+    "           tree is made first, and the file goes in whole or not at all.\n"
+    "           --readable reads the fields as readable values (dates as people\n"
+    "           write them, links by name or \"Name [12]\", codes by word), as\n"
+    "           export --readable writes them. Prints the count of records added.\n"
     "  check    Runs SQLite's integrity check with the RMNOCASE module loaded and\n"
     "           prints its lines (\"ok\" for a sound file), then a line for each\n"
     "           RMNOCASE index sorted in an order Tarnwick does not know (or in\n"
@@ -116,6 +126,7 @@ const char* const kHelp =
     "  -v, --version  the version\n"
     "\n"
     "Exit status: 0 done and nothing found; 1 verify or check found problems,\n"
+    "or import refused the file (a record it cannot read: nothing was written),\n"
     "or undo met a row changed since (the tree is untouched), or diff found the\n"
     "trees differ; 2 the tree cannot be read, an argument is wrong, the module\n"
     "does not load, standard output cannot be written or undo or mend cannot\n"
@@ -131,12 +142,15 @@ QStringList listValue(const QCommandLineParser& parser, const QString& name) {
 
 // The positional arguments a command takes after its name.
 int expectedArguments(const QString& command) {
+  if (command == QLatin1String("import")) return 3;
   return command == QLatin1String("export") || command == QLatin1String("diff") ? 2 : 1;
 }
 
 QString argumentsMessage(const QString& command) {
   if (command == QLatin1String("export"))
     return QStringLiteral("export takes a tree and a table: tarnwick export TREE TABLE --format ...");
+  if (command == QLatin1String("import"))
+    return QStringLiteral("import takes a tree, a table and a file: tarnwick import TREE TABLE FILE --format ...");
   if (command == QLatin1String("diff")) return QStringLiteral("diff takes two trees: tarnwick diff TREE OTHER");
   return QStringLiteral("%1 takes one tree: tarnwick %1 TREE").arg(command);
 }
@@ -177,7 +191,8 @@ bool looksLikeCommandWord(const QString& argument) {
 }
 
 QString unknownCommandMessage(const QString& word) {
-  return QStringLiteral("Unknown command %1. Commands: verify, export, check, history, undo, diff, mend.").arg(word);
+  return QStringLiteral("Unknown command %1. Commands: verify, export, import, check, history, undo, diff, mend.")
+      .arg(word);
 }
 
 // Why the arguments cannot start the window; empty when they can.
@@ -190,7 +205,7 @@ QString windowStartProblem(const QStringList& arguments) {
   if (!displayAvailable(found.platform))
     return QStringLiteral(
         "The window needs a display, and there is none here. Without one, use a command: "
-        "verify, export, check, history, undo, diff or mend (see tarnwick --help).");
+        "verify, export, import, check, history, undo, diff or mend (see tarnwick --help).");
   return {};
 }
 
@@ -267,13 +282,19 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
       (positional.size() > 1 || looksLikeCommandWord(positional.first())))
     return refuse(errors, unknownCommandMessage(positional.first()));
   if (positional.isEmpty() || !kCommands.contains(positional.first()))
-    return refuse(errors, QStringLiteral("Name a command: verify, export, check, history, undo, diff or mend (see "
-                                         "tarnwick --help)."));
+    return refuse(errors, QStringLiteral("Name a command: verify, export, import, check, history, undo, diff or "
+                                         "mend (see tarnwick --help)."));
   const QString command = positional.first();
   const bool mendList = command == QLatin1String("mend") && parser.isSet(QStringLiteral("list"));
   if (positional.size() - 1 != (mendList ? 0 : expectedArguments(command)))
     return refuse(errors, mendList ? QStringLiteral("mend --list takes no tree.") : argumentsMessage(command));
-  if (command != QLatin1String("export")) {
+  if (command == QLatin1String("import")) {
+    for (const QString& option :
+         {QStringLiteral("sort"), QStringLiteral("output"), QStringLiteral("force"), QStringLiteral("date-style")})
+      if (parser.isSet(option)) return refuse(errors, QStringLiteral("--%1 is only for export.").arg(option));
+    if (!parser.isSet(QStringLiteral("format")))
+      return refuse(errors, QStringLiteral("import needs --format tab, tilde or ascii172."));
+  } else if (command != QLatin1String("export")) {
     for (const QString& option :
          {QStringLiteral("format"), QStringLiteral("fields"), QStringLiteral("sort"), QStringLiteral("output"),
           QStringLiteral("force"), QStringLiteral("readable"), QStringLiteral("date-style")})
@@ -331,6 +352,13 @@ int runCommand(const QStringList& arguments, CommandOutput& output, QFileDevice&
   }
   request.table = positional.at(2);
   request.format = parser.value(QStringLiteral("format"));
+  if (command == QLatin1String("import")) {
+    request.file = positional.at(3);
+    request.fieldsGiven = parser.isSet(QStringLiteral("fields"));
+    request.fields = listValue(parser, QStringLiteral("fields"));
+    request.readable = parser.isSet(QStringLiteral("readable"));
+    return runImportCommand(request, output, errors);
+  }
   request.fieldsGiven = parser.isSet(QStringLiteral("fields"));
   request.fields = listValue(parser, QStringLiteral("fields"));
   request.sort = listValue(parser, QStringLiteral("sort"));

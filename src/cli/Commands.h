@@ -25,6 +25,7 @@ struct CommandRequest {
   bool readable = false;  // export: --readable, the values as the grid's readable view shows them
   DateStyle dateStyle;    // export: --date-style, how readable dates show; default: the tree's format
   bool force = false;     // export: --force, an existing --output file may be replaced
+  QString file;           // import: the file read
   qint64 entry = 0;       // undo: --entry, the entry to take back alone; 0 for the newest in effect
   QString other;          // diff: the tree compared with tree
   bool summary = false;   // diff: --summary, one line per table that differs
@@ -41,6 +42,8 @@ void warn(QFileDevice& errors, const QString& note);
 
 int runVerifyCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runExportCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
+// `tarnwick import TREE TABLE FILE --format tab|tilde|ascii172 [--fields ...] [--readable]`.
+int runImportCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runCheckCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runHistoryCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);
 int runUndoCommand(const CommandRequest& request, CommandOutput& output, QFileDevice& errors);

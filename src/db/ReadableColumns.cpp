@@ -53,45 +53,70 @@ bool hasColumn(const std::vector<TableColumn>& columns, const char* name) {
   return false;
 }
 
+const char* codeName(CodeKind kind) {
+  switch (kind) {
+    case CodeKind::Sex: return "sex";
+    case CodeKind::YesNo: return "yesno";
+    case CodeKind::Proof: return "proof";
+    case CodeKind::NameType: return "nametype";
+    case CodeKind::PlaceType: return "placetype";
+    case CodeKind::TaskStatus: return "taskstatus";
+    case CodeKind::Color: return "color";
+    case CodeKind::OwnerType: return "ownertype";
+  }
+  return "";
+}
+
 std::optional<ReadableColumn> readableColumn(const QString& table, const TableColumn& column,
                                              const std::vector<TableColumn>& columns) {
   const QString& name = column.name;
-  // Dates sort by when they are, the way the program orders them.
-  if (matches(name, "Date[1-3]?") && !column.declaredType.contains(QLatin1String("FLOAT"), Qt::CaseInsensitive))
-    return ReadableColumn{call("rm_date", name), call("rm_sortdate_of", name)};
-  if (matches(name, "SortDate[1-3]?")) return ReadableColumn{call("rm_sortdate", name), quoteIdentifier(name)};
-  if (matches(name, "UTCModDate|EditDate|extDate|anDate|fsDate"))
-    return ReadableColumn{call("rm_moddate", name), quoteIdentifier(name)};
-  const QString link = linkKindOf(table, name, columns);
-  if (link == QLatin1String(kOwnerLink)) {
-    const QString shown = QStringLiteral("rm_owner(") + quoteIdentifier(QStringLiteral("OwnerType")) +
-                          QLatin1Char(',') + quoteIdentifier(name) + QLatin1Char(')');
-    return ReadableColumn{shown, shown};
-  }
-  if (!link.isEmpty()) {
-    const QString shown = callWithKind("rm_link", link.toLatin1().constData(), name);
-    return ReadableColumn{shown, shown};
-  }
-  for (const NamedCode& code : kCodes)
-    if (named(name, code.column)) {
-      const QString shown = callWithKind("rm_code", code.kind, name);
+  const ReadableKind kind = readableKindOf(table, column, columns);
+  switch (kind.kind) {
+    case ReadableKind::Stored: return std::nullopt;
+    // Dates sort by when they are, the way the program orders them.
+    case ReadableKind::Date: return ReadableColumn{call("rm_date", name), call("rm_sortdate_of", name)};
+    case ReadableKind::SortDate: return ReadableColumn{call("rm_sortdate", name), quoteIdentifier(name)};
+    case ReadableKind::Time: return ReadableColumn{call("rm_moddate", name), quoteIdentifier(name)};
+    case ReadableKind::Link: {
+      if (kind.link == QLatin1String(kOwnerLink)) {
+        const QString shown = QStringLiteral("rm_owner(") + quoteIdentifier(QStringLiteral("OwnerType")) +
+                              QLatin1Char(',') + quoteIdentifier(name) + QLatin1Char(')');
+        return ReadableColumn{shown, shown};
+      }
+      const QString shown = callWithKind("rm_link", kind.link.toLatin1().constData(), name);
       return ReadableColumn{shown, shown};
     }
-  if (named(name, "Status") && (named(table, "TaskTable") || named(table, "ResearchTable"))) {
-    const QString shown = callWithKind("rm_code", "taskstatus", name);
-    return ReadableColumn{shown, shown};
-  }
-  if (matches(name, "Color[1-9]?")) {
-    const QString shown = callWithKind("rm_code", "color", name);
-    return ReadableColumn{shown, quoteIdentifier(name)};
-  }
-  if (column.declaredType.compare(QLatin1String("BLOB"), Qt::CaseInsensitive) == 0) {
-    const QString shown = call("rm_text", name);
-    return ReadableColumn{shown, shown};
+    case ReadableKind::Code: {
+      const QString shown = callWithKind("rm_code", codeName(kind.code), name);
+      return ReadableColumn{shown, kind.code == CodeKind::Color ? quoteIdentifier(name) : shown};
+    }
+    case ReadableKind::Blob: {
+      const QString shown = call("rm_text", name);
+      return ReadableColumn{shown, shown};
+    }
   }
   return std::nullopt;
 }
 }  // namespace
+
+ReadableKind readableKindOf(const QString& table, const TableColumn& column, const std::vector<TableColumn>& columns) {
+  const QString& name = column.name;
+  // A record's own key is its number, not a link.
+  if (column.primaryKey) return {};
+  if (matches(name, "Date[1-3]?") && !column.declaredType.contains(QLatin1String("FLOAT"), Qt::CaseInsensitive))
+    return {ReadableKind::Date, {}, {}};
+  if (matches(name, "SortDate[1-3]?")) return {ReadableKind::SortDate, {}, {}};
+  if (matches(name, "UTCModDate|EditDate|extDate|anDate|fsDate")) return {ReadableKind::Time, {}, {}};
+  const QString link = linkKindOf(table, name, columns);
+  if (!link.isEmpty()) return {ReadableKind::Link, link, {}};
+  for (const NamedCode& code : kCodes)
+    if (named(name, code.column)) return {ReadableKind::Code, {}, *codeKindNamed(QString::fromLatin1(code.kind))};
+  if (named(name, "Status") && (named(table, "TaskTable") || named(table, "ResearchTable")))
+    return {ReadableKind::Code, {}, CodeKind::TaskStatus};
+  if (matches(name, "Color[1-9]?")) return {ReadableKind::Code, {}, CodeKind::Color};
+  if (column.declaredType.compare(QLatin1String("BLOB"), Qt::CaseInsensitive) == 0) return {ReadableKind::Blob, {}, {}};
+  return {};
+}
 
 QString linkKindOf(const QString& table, const QString& column, const std::vector<TableColumn>& columns) {
   if (named(column, "OwnerID")) {
@@ -106,8 +131,6 @@ QString linkKindOf(const QString& table, const QString& column, const std::vecto
 DatabaseMethods::ReadableColumns readableColumns(const QString& table, const std::vector<TableColumn>& columns) {
   DatabaseMethods::ReadableColumns readable;
   for (const TableColumn& column : columns) {
-    // A record's own key is its number, not a link.
-    if (column.primaryKey) continue;
     if (const std::optional<ReadableColumn> found = readableColumn(table, column, columns))
       readable.insert(column.name, *found);
   }
@@ -129,11 +152,17 @@ QString readableRecordText(RootsMagicDatabase& db, const QString& table, const Q
   return lines.join(QLatin1Char('\n'));
 }
 
-DatabaseMethods::ReadableColumns readableColumnsOf(RootsMagicDatabase& db, const QString& table) {
+std::vector<TableColumn> tableColumnsOf(RootsMagicDatabase& db, const QString& table) {
   const QueryResult info =
       db.select(QStringLiteral("SELECT name, type, pk FROM pragma_table_xinfo(?1) WHERE hidden <> 1"), {table});
-  if (!info.ok) return {};
   std::vector<TableColumn> columns;
+  if (!info.ok) return columns;
   for (const QStringList& row : info.rows.rows) columns.push_back({row[0], row[1], row[2].toInt() > 0});
+  return columns;
+}
+
+DatabaseMethods::ReadableColumns readableColumnsOf(RootsMagicDatabase& db, const QString& table) {
+  const std::vector<TableColumn> columns = tableColumnsOf(db, table);
+  if (columns.empty()) return {};
   return readableColumns(table, columns);
 }

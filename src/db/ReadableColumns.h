@@ -9,6 +9,7 @@
 //   readable.value("Date").shown;   // rm_date("Date")
 
 #include "db/DatabaseMethods.h"
+#include "format/ReadableCodes.h"
 
 #include <QString>
 #include <vector>
@@ -27,6 +28,22 @@ struct TableColumn {
 // (ownerKind()); empty for a column that links to nothing.
 constexpr const char* kOwnerLink = "owner";
 QString linkKindOf(const QString& table, const QString& column, const std::vector<TableColumn>& columns);
+
+// How a column reads in readable values, and so how a readable text goes back
+// into it: a date, a sort date, a day-number time, a link (link is its kind,
+// or kOwnerLink), a code (code is its kind), a blob shown as text; Stored for
+// a column shown as stored (the table's own key among them).
+struct ReadableKind {
+  enum Kind { Stored, Date, SortDate, Time, Link, Code, Blob };
+  Kind kind = Stored;
+  QString link;
+  CodeKind code = CodeKind::YesNo;
+};
+ReadableKind readableKindOf(const QString& table, const TableColumn& column, const std::vector<TableColumn>& columns);
+
+// The columns of a table of the open tree (hidden ones left out); none when
+// they cannot be read.
+std::vector<TableColumn> tableColumnsOf(RootsMagicDatabase& db, const QString& table);
 
 // From the table's name and columns alone.
 DatabaseMethods::ReadableColumns readableColumns(const QString& table, const std::vector<TableColumn>& columns);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <algorithm>
 #include <functional>
@@ -156,8 +157,12 @@ public:
 
   QByteArray linkText(LinkKind kind, qint64 id) {
     if (id == 0) return QByteArray("");
-    if (const std::optional<QByteArray> name = nameOf(kind, id)) return *name;
-    return QStringLiteral("(missing %1)").arg(id).toUtf8();
+    const std::optional<QByteArray> name = nameOf(kind, id);
+    if (!name) return QStringLiteral("(missing %1)").arg(id).toUtf8();
+    // A name that another record of its kind has too, or none at all, names
+    // its record only with the record's number: "Church [12]", "[12]".
+    if (kind != LinkKind::Event && unnamedAlone[kind].contains(id)) return withId(QString::fromUtf8(*name), id);
+    return *name;
   }
 
 private:
@@ -181,6 +186,7 @@ private:
     seenChanges = changes;
     format.reset();
     names.clear();
+    unnamedAlone.clear();
     events.reset();
   }
 
@@ -198,12 +204,30 @@ private:
   }
 
   // The name of every record of a table with a name column, "[id]" after it when asked.
-  void readNames(PackedNames& into, const char* sql, bool showId) {
+  // Without the id, the records whose name (spaces around it aside) another
+  // record has too, or that have none, are noted in unnamedAlone.
+  void readNames(LinkKind kind, PackedNames& into, const char* sql, bool showId) {
+    QHash<QString, qint64> firstWith;  // a name -> the first record with it; 0 once a second has it
+    QSet<qint64>& alone = unnamedAlone[kind];
     eachRow(sql, [&](sqlite3_stmt* row) {
       const qint64 id = sqlite3_column_int64(row, 0);
       QString name = columnText(row, 1);
       if (name.isEmpty() && sqlite3_column_count(row) > 2) name = columnText(row, 2);
       into.add(id, showId ? withId(name, id) : name.toUtf8());
+      if (showId) return true;
+      const QString key = name.trimmed();
+      if (key.isEmpty()) {
+        alone.insert(id);
+        return true;
+      }
+      const auto seen = firstWith.find(key);
+      if (seen == firstWith.end()) {
+        firstWith.insert(key, id);
+      } else {
+        if (*seen != 0) alone.insert(*seen);
+        alone.insert(id);
+        *seen = 0;
+      }
       return true;
     });
   }
@@ -250,7 +274,7 @@ private:
         break;
       }
       case LinkKind::Source:
-        readNames(into, "SELECT SourceID, Name FROM SourceTable NOT INDEXED", true);
+        readNames(kind, into, "SELECT SourceID, Name FROM SourceTable NOT INDEXED", true);
         break;
       case LinkKind::Citation:
         if (!eachRow("SELECT c.CitationID, c.CitationName, s.Name FROM CitationTable AS c LEFT JOIN SourceTable AS s "
@@ -262,37 +286,37 @@ private:
                        into.add(id, withId(name, id));
                        return true;
                      }))
-          readNames(into,
+          readNames(kind, into,
                     "SELECT c.CitationID, s.Name FROM CitationTable AS c LEFT JOIN SourceTable AS s NOT INDEXED "
                     "ON s.SourceID = c.SourceID",
                     true);
         break;
       case LinkKind::Place:
-        readNames(into, "SELECT PlaceID, Name FROM PlaceTable NOT INDEXED", false);
+        readNames(kind, into, "SELECT PlaceID, Name FROM PlaceTable NOT INDEXED", false);
         break;
       case LinkKind::Fact:
-        readNames(into, "SELECT FactTypeID, Name FROM FactTypeTable NOT INDEXED", false);
+        readNames(kind, into, "SELECT FactTypeID, Name FROM FactTypeTable NOT INDEXED", false);
         break;
       case LinkKind::Media:
-        readNames(into, "SELECT MediaID, Caption, MediaFile FROM MultimediaTable NOT INDEXED", true);
+        readNames(kind, into, "SELECT MediaID, Caption, MediaFile FROM MultimediaTable NOT INDEXED", true);
         break;
       case LinkKind::Role:
-        readNames(into, "SELECT RoleID, RoleName FROM RoleTable NOT INDEXED", false);
+        readNames(kind, into, "SELECT RoleID, RoleName FROM RoleTable NOT INDEXED", false);
         break;
       case LinkKind::Task:
         if (!eachRow("SELECT 1 FROM TaskTable LIMIT 0", [](sqlite3_stmt*) { return false; }))
-          readNames(into, "SELECT TaskID, Name FROM ResearchTable NOT INDEXED", true);
+          readNames(kind, into, "SELECT TaskID, Name FROM ResearchTable NOT INDEXED", true);
         else
-          readNames(into, "SELECT TaskID, Name FROM TaskTable NOT INDEXED", true);
+          readNames(kind, into, "SELECT TaskID, Name FROM TaskTable NOT INDEXED", true);
         break;
       case LinkKind::Address:
-        readNames(into, "SELECT AddressID, Name FROM AddressTable NOT INDEXED", true);
+        readNames(kind, into, "SELECT AddressID, Name FROM AddressTable NOT INDEXED", true);
         break;
       case LinkKind::Template:
-        readNames(into, "SELECT TemplateID, Name FROM SourceTemplateTable NOT INDEXED", false);
+        readNames(kind, into, "SELECT TemplateID, Name FROM SourceTemplateTable NOT INDEXED", false);
         break;
       case LinkKind::Tag:
-        readNames(into, "SELECT TagID, TagName FROM TagTable NOT INDEXED", true);
+        readNames(kind, into, "SELECT TagID, TagName FROM TagTable NOT INDEXED", true);
         break;
       case LinkKind::Event:
         break;
@@ -328,6 +352,9 @@ private:
   sqlite3_int64 seenChanges = -1;
   std::optional<DateFormat> format;
   std::map<LinkKind, PackedNames> names;
+  // Of the kinds shown without a number, the records whose name does not tell
+  // them from the others of their kind.
+  std::map<LinkKind, QSet<qint64>> unnamedAlone;
   std::optional<std::vector<EventOwner>> events;  // by id
 };
 

@@ -11,7 +11,10 @@
 //   rm_moddate(UTCModDate)     "2025-09-21 14:27:36", local time
 //   rm_owner(OwnerType, OwnerID), rm_link('person', PersonID)
 //                              "Kennedy, Joseph Patrick [3]", "Kennedy & Fitzgerald [2]",
-//                              "Birth of Kennedy, Joseph Patrick [3]", "(missing 123)"; "" for 0
+//                              "Birth of Kennedy, Joseph Patrick [3]", "(missing 123)"; "" for 0;
+//                              a place, fact, role or template by its name, with its
+//                              number when another has that name too or it has none:
+//                              "Boston", "Church [12]", "[12]"
 //   rm_link_name('person', PersonID)
 //                              the name rm_link() shows, less the number it ends
 //                              with: "Kennedy, Joseph Patrick"; NULL for no record

@@ -48,7 +48,7 @@ QString batchFilePath(const QString& folder, const QString& name) {
 }
 
 BatchRunResult runBatchImport(TreeChange& batch, const QString& folder, const std::vector<BatchPairingRow>& rows,
-                              const ProgressCallback& progress) {
+                              const ProgressCallback& progress, bool readable) {
   RootsMagicDatabase& db = batch.db();
   BatchRunResult result;
   QStringList refusals;
@@ -75,7 +75,8 @@ BatchRunResult runBatchImport(TreeChange& batch, const QString& folder, const st
       before += QFileInfo(file.path).size();
       continue;
     }
-    const ImportOutcome done = importBatchFile(db, file.table, file.path, fileProgress);
+    const ImportOutcome done = importBatchFile(db, file.table, file.path, fileProgress,
+                                               ImportLimits::kBlockSize, readable);
     before += QFileInfo(file.path).size();
     result.recordsInserted += done.recordsInserted;
     if (done.completed() && done.recordsRefused > 0)
@@ -118,7 +119,7 @@ BatchRunResult runBatchImport(TreeChange& batch, const QString& folder, const st
 }
 
 BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, const std::vector<BatchPairingRow>& rows,
-                              const ProgressCallback& progress) {
+                              const ProgressCallback& progress, bool readable) {
   TreeChange batch(ChangeTarget(db), QStringLiteral("Batch Import"), TreeChange::Reach::WholeTable);
-  return runBatchImport(batch, folder, rows, progress);
+  return runBatchImport(batch, folder, rows, progress, readable);
 }

@@ -60,7 +60,7 @@ QString batchFilePath(const QString& folder, const QString& name);
 // The run begins `change` and commits it, with the words "Batch Import from
 // FOLDER: N records".
 BatchRunResult runBatchImport(TreeChange& change, const QString& folder, const std::vector<BatchPairingRow>& rows,
-                              const ProgressCallback& progress = {});
+                              const ProgressCallback& progress = {}, bool readable = false);
 // The same as a change of its own, without safety copy or history.
 BatchRunResult runBatchImport(RootsMagicDatabase& db, const QString& folder, const std::vector<BatchPairingRow>& rows,
-                              const ProgressCallback& progress = {});
+                              const ProgressCallback& progress = {}, bool readable = false);

@@ -1,6 +1,7 @@
 #include "textfiles/DelimitedImport.h"
 
 #include "db/DerivedValues.h"
+#include "db/ReadableValueReader.h"
 #include "db/RootsMagicDatabase.h"
 #include "history/TreeChange.h"
 #include "textfiles/DelimitedRecordReader.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -108,8 +110,8 @@ struct RecordSavepoint {
 class ImportRun {
 public:
   ImportRun(RootsMagicDatabase& database, TreeChange* treeChange, const QString& tableName,
-            const ProgressCallback& report)
-      : db(database), change(treeChange), table(tableName), progress(report) {}
+            const ProgressCallback& report, bool readable)
+      : db(database), change(treeChange), table(tableName), progress(report), readable(readable) {}
 
   // Without a mapping the fields go by the file's layout (the batch import).
   ImportOutcome run(QFile& file, DelimitedVariant variant, const std::optional<QStringList>& mapping,
@@ -117,6 +119,8 @@ public:
 
 private:
   bool takes(const QByteArray& record);
+  void prepareReading();
+  bool readsBack();
   bool insert();
   ImportOutcome undone(ImportOutcome::Stop stop, const QString& message);
 
@@ -124,7 +128,18 @@ private:
   TreeChange* change;
   const QString table;
   const ProgressCallback& progress;
+  const bool readable;
   ImportOutcome outcome;
+  // A file of readable values: the fields read back, by their place in fields.
+  struct ReadField {
+    size_t mapped;  // in fields
+    ReadableKind kind;
+  };
+  std::optional<ReadableValueReader> reader;
+  std::vector<ReadField> readFields;  // OwnerType and dates first, for the OwnerID and sort dates beside them
+  std::optional<size_t> ownerTypeField;
+  std::vector<QByteArray> readValues;  // by field in the record, what pieces then point at
+  QHash<QString, QString> rowDates;    // the record's stored dates, by lower-case column name
   std::vector<MappedField> fields;
   qsizetype fieldsToCut = 0;
   qsizetype layoutFields = -1;  // every record's field count in a file laid out by the table's columns
@@ -164,6 +179,7 @@ ImportOutcome ImportRun::run(QFile& file, DelimitedVariant variant, const std::o
       firstFields);
   if (!fields.empty()) fieldsToCut = fields.back().field + 1;
   checks.emplace(valueCheck(table, fields));
+  if (readable) prepareReading();
 
   std::optional<TransactionGuard> transaction;
   if (change) {
@@ -235,10 +251,57 @@ bool ImportRun::takes(const QByteArray& record) {
   }
   if (fields.empty()) return true;
   splitFields(record, fieldsToCut, pieces);
+  if (reader && !readsBack()) return false;
   if (!checks->checksAnything()) return true;
   if (const std::optional<ValueRefusal> refused = checks->firstRefused(pieces)) {
     outcome = undone(ImportOutcome::Stop::FileRefused, ImportMessages::valueRefused(outcome.recordsRead, *refused));
     return false;
+  }
+  return true;
+}
+
+void ImportRun::prepareReading() {
+  reader.emplace(db, table);
+  for (size_t k = 0; k < fields.size(); ++k) {
+    const ReadableKind kind = reader->kindOf(fields[k].column);
+    if (kind.kind == ReadableKind::Stored) continue;
+    if (fields[k].column.compare(QLatin1String("OwnerType"), Qt::CaseInsensitive) == 0) ownerTypeField = k;
+    readFields.push_back({k, kind});
+  }
+  const auto rank = [this](const ReadField& read) {
+    if (ownerTypeField && read.mapped == *ownerTypeField) return 0;
+    return read.kind.kind == ReadableKind::Date ? 1 : 2;
+  };
+  std::stable_sort(readFields.begin(), readFields.end(),
+                   [&rank](const ReadField& a, const ReadField& b) { return rank(a) < rank(b); });
+  readValues.resize(size_t(fieldsToCut));
+}
+
+// "SortDate2" goes with "Date2": the date column of a sort date column.
+QString dateColumnOf(const QString& sortDateColumn) { return sortDateColumn.mid(4).toLower(); }
+
+// The readable fields of the record cut into pieces become their stored
+// values; false (the import undone, saying why) when one cannot be read.
+bool ImportRun::readsBack() {
+  qint64 ownerType = 0;
+  rowDates.clear();
+  for (const ReadField& read : readFields) {
+    const MappedField& field = fields[read.mapped];
+    QByteArrayView& piece = pieces[size_t(field.field)];
+    if (piece.isEmpty()) continue;
+    const QString rowDate =
+        read.kind.kind == ReadableKind::SortDate ? rowDates.value(dateColumnOf(field.column)) : QString();
+    const ValueReading reading = reader->read(read.kind, fieldText(piece), ownerType, rowDate);
+    if (reading.outcome == ValueReading::Outcome::Refused) {
+      outcome = undone(ImportOutcome::Stop::FileRefused,
+                       ImportMessages::readableRefused(outcome.recordsRead, field.field, field.column, reading.reason));
+      return false;
+    }
+    QByteArray& value = readValues[size_t(field.field)];
+    value = reading.stored.toUtf8();  // a time not taken: empty, the column's own value
+    piece = QByteArrayView(value);
+    if (ownerTypeField && read.mapped == *ownerTypeField) ownerType = reading.stored.toLongLong();
+    if (read.kind.kind == ReadableKind::Date) rowDates.insert(field.column.toLower(), reading.stored);
   }
   return true;
 }
@@ -294,14 +357,15 @@ ImportOutcome ImportRun::undone(ImportOutcome::Stop stop, const QString& message
 
 ImportOutcome importOpenFile(RootsMagicDatabase& db, TreeChange* change, const QString& table, const QString& path,
                              DelimitedVariant variant, const std::optional<QStringList>& mapping,
-                             const ProgressCallback& progress, qsizetype blockSize, const QString& emptyFileMessage) {
+                             const ProgressCallback& progress, qsizetype blockSize, const QString& emptyFileMessage,
+                             bool readable) {
   if (!QFileInfo(path).isFile())  // opening a pipe would wait for a writer
     return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::notARegularFile());
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return stopped(ImportOutcome::Stop::FileUnreadable, ImportMessages::cannotOpen(file.errorString()));
   if (file.atEnd()) return stopped(ImportOutcome::Stop::EmptyFile, emptyFileMessage);
-  ImportOutcome outcome = ImportRun(db, change, table, progress).run(file, variant, mapping, blockSize);
+  ImportOutcome outcome = ImportRun(db, change, table, progress, readable).run(file, variant, mapping, blockSize);
   if (outcome.stop == ImportOutcome::Stop::EmptyFile) outcome.fatalError = emptyFileMessage;
   return outcome;
 }
@@ -314,22 +378,23 @@ bool fileExists(const QString& path) {
 
 ImportOutcome importDelimitedFile(TreeChange& change, const QString& table, const QString& path,
                                   DelimitedVariant variant, const QStringList& mapping,
-                                  const ProgressCallback& progress, qsizetype blockSize) {
+                                  const ProgressCallback& progress, qsizetype blockSize, bool readable) {
   RootsMagicDatabase& db = change.db();
   if (!fileExists(path)) return stopped(ImportOutcome::Stop::FileMissing, ImportMessages::lostLink());
   if (!db.isConnected()) return stopped(ImportOutcome::Stop::DatabaseError, QStringLiteral("No database is open."));
-  return importOpenFile(db, &change, table, path, variant, mapping, progress, blockSize, ImportMessages::emptyFile());
+  return importOpenFile(db, &change, table, path, variant, mapping, progress, blockSize, ImportMessages::emptyFile(),
+                        readable);
 }
 
 ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, const QString& path,
                                   DelimitedVariant variant, const QStringList& mapping,
-                                  const ProgressCallback& progress, qsizetype blockSize) {
+                                  const ProgressCallback& progress, qsizetype blockSize, bool readable) {
   TreeChange change(ChangeTarget(db), QStringLiteral("Import into ") + table, TreeChange::Reach::WholeTable);
-  return importDelimitedFile(change, table, path, variant, mapping, progress, blockSize);
+  return importDelimitedFile(change, table, path, variant, mapping, progress, blockSize, readable);
 }
 
 ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, const QString& path,
-                              const ProgressCallback& progress, qsizetype blockSize) {
+                              const ProgressCallback& progress, qsizetype blockSize, bool readable) {
   if (!fileExists(path)) return stopped(ImportOutcome::Stop::FileMissing, ImportMessages::lostLink());
   const QString name = QFileInfo(path).fileName();
   if (QFileInfo(path).size() > ImportLimits::kLargestFile)
@@ -341,5 +406,5 @@ ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, cons
   if (!schema.ok || schema.rows.rowCount() == 0)
     return stopped(ImportOutcome::Stop::NoColumns, ImportMessages::noFieldNames());
   return importOpenFile(db, nullptr, table, path, DelimitedVariant::TabAscii172, std::nullopt, progress, blockSize,
-                        ImportMessages::emptyBatchFile(name));
+                        ImportMessages::emptyBatchFile(name), readable);
 }

@@ -37,6 +37,15 @@
 // program's value for an empty field, sort dates, reversed place names and
 // name match forms follow their sources unless the file gives them, and
 // UTCModDate is the time of the import.
+//
+// With readable set, the file holds readable values (as the readable exports
+// write them, or as people type them): every field of a date, sort date,
+// link or code column is first read back into its stored value
+// (db/ReadableValueReader); a field that cannot be read (an unknown or
+// ambiguous name, a word no code has) refuses the file, naming the record,
+// the field and the candidates. A modification time written as a time is not
+// taken (the column gets the import's time) and a blob is taken as the text
+// it shows; both only in their stored form.
 
 #include "db/Progress.h"
 #include "textfiles/DelimitedVariant.h"
@@ -79,12 +88,12 @@ struct ImportOutcome {
 ImportOutcome importDelimitedFile(TreeChange& change, const QString& table, const QString& path,
                                   DelimitedVariant variant, const QStringList& mapping,
                                   const ProgressCallback& progress = {},
-                                  qsizetype blockSize = ImportLimits::kBlockSize);
+                                  qsizetype blockSize = ImportLimits::kBlockSize, bool readable = false);
 // The same as a change of its own, without safety copy or history.
 ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, const QString& path,
                                   DelimitedVariant variant, const QStringList& mapping,
                                   const ProgressCallback& progress = {},
-                                  qsizetype blockSize = ImportLimits::kBlockSize);
+                                  qsizetype blockSize = ImportLimits::kBlockSize, bool readable = false);
 
 // Imports a "Tab Ascii 172" file into table by its layout: one field per
 // column, or PriKey first and then one per column (ImportMapping). The key
@@ -94,4 +103,5 @@ ImportOutcome importDelimitedFile(RootsMagicDatabase& db, const QString& table, 
 // message of an empty file names it by its file name.
 // Meant for the batch run: inside its change, the file goes in a savepoint.
 ImportOutcome importBatchFile(RootsMagicDatabase& db, const QString& table, const QString& path,
-                              const ProgressCallback& progress = {}, qsizetype blockSize = ImportLimits::kBlockSize);
+                              const ProgressCallback& progress = {}, qsizetype blockSize = ImportLimits::kBlockSize,
+                              bool readable = false);

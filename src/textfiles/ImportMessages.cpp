@@ -114,9 +114,14 @@ QString valueRefused(qint64 record, const ValueRefusal& refusal) {
                      .arg(refusal.column, quoted(refusal.value), whatTheColumnHolds(refusal.rule));
   if (refusal.readableValues)
     text += QStringLiteral(
-        " The file looks like a file of readable values (names for links, words for codes and dates), which the "
-        "import cannot read yet: export the table without \"Readable values\" to import it.");
+        " The file looks like a file of readable values (names for links, words for codes and dates): choose "
+        "\"Readable values\" to import it as such.");
   return text + kNothingImported;
+}
+
+QString readableRefused(qint64 record, qsizetype field, const QString& column, const QString& reason) {
+  return QStringLiteral("Record %1, field %2 (%3) cannot be read: %4").arg(record).arg(field + 1).arg(column, reason) +
+         kNothingImported;
 }
 
 QString fitsNoLayout(const QString& table, qsizetype fields, qsizetype columns) {

@@ -36,6 +36,9 @@ QString batchCancelled(const QString& name);
 // A file refused whole, nothing of it imported: a field of record `record`
 // (counted from 1) that its column cannot hold...
 QString valueRefused(qint64 record, const ValueRefusal& refusal);
+// A readable value of the record that cannot be read back (an unknown or
+// ambiguous name, a word no code has): why, and that nothing was imported.
+QString readableRefused(qint64 record, qsizetype field, const QString& column, const QString& reason);
 // ...the first record, whose field count fits no layout of the table (the
 // batch import)...
 QString fitsNoLayout(const QString& table, qsizetype fields, qsizetype columns);

@@ -55,6 +55,8 @@ StoredPreferences parsePreferences(const QByteArray& json) {
   };
   positive("HistoryEntries", values.historyEntries);
   positive("HistoryMegabytes", values.historyMegabytes);
+  const QJsonValue readableImport = object.value(QStringLiteral("ReadableImport"));
+  if (readableImport.isBool()) values.readableImport = readableImport.toBool();
   return values;
 }
 
@@ -86,6 +88,7 @@ QByteArray preferencesJson(const StoredPreferences& preferences) {
     text += QByteArray(",\n    \"HistoryEntries\": ") + QByteArray::number(preferences.historyEntries);
   if (preferences.historyMegabytes != defaults.historyMegabytes)
     text += QByteArray(",\n    \"HistoryMegabytes\": ") + QByteArray::number(preferences.historyMegabytes);
+  if (preferences.readableImport) text += QByteArray(",\n    \"ReadableImport\": true");
   return text + QByteArray("\n}\n");
 }
 

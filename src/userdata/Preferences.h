@@ -4,9 +4,10 @@
 // LastFolders (the folder each kind of file dialog used last) once there are any,
 // ReadableValues when the grid shows readable values, DeepVerify once the
 // Verify window's deep checks are switched on, DateStyle once a date style is
-// chosen in View > Date Style (its words, format/DateStyle.h), and
-// HistoryEntries and HistoryMegabytes (how much history each tree keeps) once
-// they differ from their defaults.
+// chosen in View > Date Style (its words, format/DateStyle.h), HistoryEntries
+// and HistoryMegabytes (how much history each tree keeps) once they differ from
+// their defaults, and ReadableImport when imports read their files as readable
+// values.
 // Reading never fails: whatever is missing, unreadable or of the wrong type
 // takes its default. Writing replaces the file atomically, so a crash or a
 // full disk leaves the previous file whole.
@@ -26,6 +27,7 @@ struct StoredPreferences {
   DateStyle dateStyle;                 // View > Date Style
   int historyEntries = 1000;           // the newest entries of each tree's history kept...
   int historyMegabytes = 500;          // ...within this many megabytes of changes
+  bool readableImport = false;         // "Readable values" of the Import tab and the batch import
 };
 
 // The folder "Tarnwick" in the per-user data folder; empty when the platform has none.
@@ -44,7 +46,7 @@ StoredPreferences readPreferencesFile(const QString& filePath);
 // The JSON text written: UnifuzzPath first, then ShowSplash, then LastFolders
 // when it holds any, then ReadableValues when it is on, then DeepVerify when it is on,
 // then DateStyle when one is chosen, then HistoryEntries and HistoryMegabytes
-// when they are not the defaults.
+// when they are not the defaults, then ReadableImport when it is on.
 QByteArray preferencesJson(const StoredPreferences& preferences);
 
 // Creates the folder when needed and replaces the file in it. On failure

@@ -19,7 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 TEST_F(CommandLine, VerifyPrintsTheSampleTreesFiveLinesAndExitsOneWithoutADisplay) {
   const QByteArray before = fileBytes(sample);
   const Ran ran = run({s("verify"), sample});
@@ -210,8 +209,9 @@ TEST_F(CommandLine, WhatCannotStartTheWindowIsAnsweredWithItsReasonAndStatusTwo)
   };
   const std::vector<Case> cases{
       {{s("verfy"), sample},
-       "tarnwick: Unknown command verfy. Commands: verify, export, check, history, undo, diff, mend.\n"},
-      {{s("verfy")}, "tarnwick: Unknown command verfy. Commands: verify, export, check, history, undo, diff, mend.\n"},
+       "tarnwick: Unknown command verfy. Commands: verify, export, import, check, history, undo, diff, mend.\n"},
+      {{s("verfy")},
+       "tarnwick: Unknown command verfy. Commands: verify, export, import, check, history, undo, diff, mend.\n"},
       {{s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},
       {{s("Sample.rmtree"), s("--frob")}, "tarnwick: Unknown option --frob (see tarnwick --help).\n"},
       {{s("Sample.rmtree")}, "The window needs a display, and there is none here."},
@@ -396,8 +396,8 @@ TEST_F(CommandLine, AMissingOrUnreadableVersionRecordIsSaidAndVerifyRunsNoCheck)
     EXPECT_EQ(check.status, 0) << c.sql << check.err.toStdString();
     EXPECT_EQ(check.out, QByteArray("ok\n"));
     EXPECT_EQ(check.err, record + "; the check does not depend on it.\n") << c.sql;
-    const Ran exported = run({s("export"), s("family.rmtree"), s("PersonTable"), s("--format"), s("tilde"),
-                              s("--fields"), s("PersonID")});
+    const Ran exported = run(
+        {s("export"), s("family.rmtree"), s("PersonTable"), s("--format"), s("tilde"), s("--fields"), s("PersonID")});
     EXPECT_EQ(exported.status, 0) << c.sql << exported.err.toStdString();
     EXPECT_EQ(exported.out, QByteArray("1~"));
     EXPECT_EQ(exported.err, record + "; the export does not depend on it.\n") << c.sql;
@@ -407,4 +407,87 @@ TEST_F(CommandLine, AMissingOrUnreadableVersionRecordIsSaidAndVerifyRunsNoCheck)
         << c.sql;
     EXPECT_EQ(fileBytes(tree.path()), before) << c.sql;
   }
+}
+
+namespace {
+// Every value of the table's rows in rowid order, but the key and the time of
+// the change, as SQL quotes them; `after` picks the rows after that rowid.
+QStringList storedRows(const QString& tree, const QString& table, qint64 from, qint64 to) {
+  sqlite3* db = nullptr;
+  QStringList rows;
+  if (sqlite3_open_v2(tree.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return {s("?")};
+  QStringList columns;
+  sqlite3_stmt* info = nullptr;
+  sqlite3_prepare_v2(db,
+                     QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE pk = 0 AND name <> "
+                                    "'UTCModDate'")
+                         .arg(table)
+                         .toUtf8()
+                         .constData(),
+                     -1, &info, nullptr);
+  while (sqlite3_step(info) == SQLITE_ROW)
+    columns << QStringLiteral("quote(\"%1\")")
+                   .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0))));
+  sqlite3_finalize(info);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db,
+                     QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid > %3 AND rowid <= %4 ORDER BY rowid")
+                         .arg(columns.join(s(" || '|' || ")), table)
+                         .arg(from)
+                         .arg(to)
+                         .toUtf8()
+                         .constData(),
+                     -1, &select, nullptr);
+  while (select && sqlite3_step(select) == SQLITE_ROW)
+    rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return rows;
+}
+
+qint64 lastRowid(const QString& tree, const QString& table) {
+  sqlite3* db = nullptr;
+  qint64 last = -1;
+  sqlite3_open_v2(tree.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db, QStringLiteral("SELECT ifnull(max(rowid), 0) FROM \"%1\"").arg(table).toUtf8().constData(), -1,
+                     &select, nullptr);
+  if (select && sqlite3_step(select) == SQLITE_ROW) last = sqlite3_column_int64(select, 0);
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return last;
+}
+}  // namespace
+
+// A readable export imported back with --readable into the same tree adds
+// rows that hold every stored value of the rows exported.
+TEST_F(CommandLine, AReadableExportImportsBackToTheSameStoredValues) {
+  for (const char* table : {"PersonTable", "EventTable", "FamilyTable", "ChildTable"}) {
+    SCOPED_TRACE(table);
+    const qint64 last = lastRowid(sample, s(table));
+    const QString file = work.file(s(table) + s(".txt"));
+    const Ran exported =
+        run({s("export"), sample, s(table), s("--format"), s("tilde"), s("--readable"), s("--output"), file});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    // The export writes PriKey first; the import maps it to no column.
+    const Ran imported = run({s("import"), sample, s(table), file, s("--format"), s("tilde"), s("--readable")});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(storedRows(sample, s(table), last, 2 * last), storedRows(sample, s(table), 0, last));
+  }
+}
+
+// A record that cannot be read refuses the whole file: nothing is written.
+TEST_F(CommandLine, AnImportRefusedAtItsNinehundredthLineLeavesTheTreeUntouched) {
+  const QString file = work.file(s("events.txt"));
+  QFile text(file);
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  for (int line = 1; line <= 1000; ++line)
+    text.write(line == 900 ? "Birth\tperson\tNobody Atall\tabt 1850~" : "Birth\tperson\t[1]\tabt 1850~");
+  text.close();
+  const QByteArray before = fileBytes(sample);
+  const Ran ran = run({s("import"), sample, s("EventTable"), file, s("--format"), s("tilde"), s("--readable"),
+                       s("--fields"), s("EventType,OwnerType,OwnerID,Date")});
+  EXPECT_EQ(ran.status, 1) << ran.err.toStdString();
+  EXPECT_TRUE(ran.err.contains("Record 900")) << ran.err.toStdString();
+  EXPECT_EQ(fileBytes(sample), before);
 }

@@ -97,3 +97,26 @@ TEST_F(HistoryCommands, WhatCannotBeUndoneIsRefusedWithStatusTwo) {
     EXPECT_EQ(ran.err, c.error);
   }
 }
+
+// An import from the command line is one change of the tree, as the window's:
+// a safety copy first, its entry in the history in the window's words, and
+// undo takes it back.
+TEST_F(HistoryCommands, AnImportIsAnEntryOfTheHistoryThatUndoTakesBack) {
+  const TreeRows before = treeRows(tree);
+  const QString file = work.file(s("births.txt"));
+  QFile text(file);
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("Birth\tperson\t[1]\tabt 1850~Birth\tperson\t[2]\t13 Jan 1921~Death\tperson\t[1]\tbef 1900~");
+  text.close();
+  const Ran imported = run({s("import"), tree, s("EventTable"), file, s("--format"), s("tilde"), s("--readable"),
+                            s("--fields"), s("EventType,OwnerType,OwnerID,Date")});
+  ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+  EXPECT_EQ(historyLines(),
+            QStringList{s("1|Import of births.txt into EventTable: 3 records|EventTable: 3 added, 0 changed, 0 deleted")});
+  EXPECT_EQ(QDir(home.file(s("data/Tarnwick/Backups"))).entryList({s("Sample *.rmtree")}, QDir::Files).size(), 1);
+
+  const Ran undone = run({s("undo"), tree});
+  EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
+  EXPECT_EQ(undone.out, QByteArray("Undone: Import of births.txt into EventTable: 3 records.\n"));
+  EXPECT_EQ(treeRows(tree), before);
+}

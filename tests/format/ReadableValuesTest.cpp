@@ -4,6 +4,7 @@
 // byte as it was.
 
 #include "RealTrees.h"
+#include "db/LinkNames.h"
 #include "db/ReadableColumns.h"
 #include "db/RootsMagicDatabase.h"
 
@@ -120,6 +121,44 @@ TEST(ReadableLinks, AMissingRecordNoLinkAndUnknownValuesReadPlainly) {
   EXPECT_EQ(plain.rows.rows.front(), QStringList({s(""), s("x"), s("7"), s("Disproven"), s("1"), s("13 Jan 1921"),
                                                   s("no date"), s("(binary, 3 bytes)")}));
   EXPECT_FALSE(db.select(s("SELECT rm_link('planet', 1)")).ok);
+}
+
+// A place, fact, role or template shows its name alone while no other record
+// of its kind has that name; a shared name (spaces around it aside) and no
+// name at all show the record's number too, which reads back exactly.
+TEST(ReadableLinks, ANameThatDoesNotTellItsRecordApartShowsItsNumber) {
+  TempFolder folder;
+  RootsMagicFixture tree(folder.file(s("tree.rmtree")));
+  tree.exec(
+      s("INSERT INTO PlaceTable (PlaceID, Name) VALUES (1, 'Boston'), (2, 'Church'), (3, 'Church '), (4, ''), "
+        "(5, 'church');"
+        "INSERT INTO RoleTable (RoleID, RoleName) VALUES (1, 'Witness'), (2, 'Witness'), (3, 'Godparent')"));
+  tree.close();
+  RootsMagicDatabase db;
+  ASSERT_TRUE(db.connect(tree.path()));
+  ASSERT_TRUE(db.loadModule(rmnocaseModulePath()));
+  const QueryResult shown = db.select(
+      s("SELECT rm_link('place', PlaceID), rm_link_name('place', PlaceID) FROM PlaceTable ORDER BY PlaceID"));
+  ASSERT_TRUE(shown.ok) << shown.error.toStdString();
+  EXPECT_EQ(shown.rows.rows, (std::vector<QStringList>{{s("Boston"), s("Boston")},
+                                                       {s("Church [2]"), s("Church")},
+                                                       {s("Church  [3]"), s("Church ")},
+                                                       {s("[4]"), s("")},
+                                                       {s("church"), s("church")}}));
+  EXPECT_EQ(db.select(s("SELECT rm_link('role', 1), rm_link('role', 2), rm_link('role', 3)")).rows.rows.front(),
+            (QStringList{s("Witness [1]"), s("Witness [2]"), s("Godparent")}));
+
+  LinkNames names(db);
+  for (int row = 0; row < shown.rows.rowCount(); ++row) {
+    const LinkMatch match = names.resolve(s("place"), shown.rows.text(row, 0));
+    EXPECT_EQ(match.outcome, LinkMatch::Outcome::Found) << match.message.toStdString();
+    EXPECT_EQ(match.id, row + 1) << shown.rows.text(row, 0).toStdString();
+  }
+  // The shared name alone is refused, with the texts that name each exactly.
+  const LinkMatch church = names.resolve(s("role"), s("Witness"));
+  EXPECT_EQ(church.outcome, LinkMatch::Outcome::Ambiguous);
+  EXPECT_TRUE(church.message.contains(s("Witness [1]")) && church.message.contains(s("Witness [2]")))
+      << church.message.toStdString();
 }
 
 TEST(ReadableLinks, FollowChangesToTheTreeByThisConnectionAndByAnother) {

@@ -322,8 +322,8 @@ TEST_F(Import, AValueItsColumnCannotHoldRefusesTheWholeFile) {
     const char* message;
   };
   const char* const kReadable =
-      " The file looks like a file of readable values (names for links, words for codes and dates), which the import "
-      "cannot read yet: export the table without \"Readable values\" to import it.";
+      " The file looks like a file of readable values (names for links, words for codes and dates): choose "
+      "\"Readable values\" to import it as such.";
   const Case cases[] = {
       {"text in a number column", "1\tabc\tD.+19210113..+00000000..\t\tx",
        "Record 900, field 2 (OwnerID) holds \"abc\", which is not a whole number."},

@@ -19,8 +19,8 @@ namespace {
 QString s(const char* text) { return QString::fromUtf8(text); }
 
 const QString kReadableReason = QStringLiteral(
-    " The file looks like a file of readable values (names for links, words for codes and dates), which the import "
-    "cannot read yet: export the table without \"Readable values\" to import it. Nothing was imported.");
+    " The file looks like a file of readable values (names for links, words for codes and dates): choose "
+    "\"Readable values\" to import it as such. Nothing was imported.");
 
 struct RealTreeImport : ::testing::Test {
   TempFolder folder;

@@ -12,6 +12,7 @@
 #include "windows/common/RowStripes.h"
 #include "windows/common/SafetyCopyGate.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -89,6 +90,14 @@ BatchImport::BatchImport(const QStringList& tableNames, QWidget* parent) : QWidg
   pbSelectFolder =
       makeButton(this, QStringLiteral("pbSelectFolder"), QStringLiteral("Select Folder\u2026"), {419, 564, 121, 20});
   pbImport = makeButton(this, QStringLiteral("pbImport"), QStringLiteral("Do Import"), {569, 564, 80, 20});
+  // The same choice as the Import tab's, kept with the preferences.
+  cbImportReadable = new QCheckBox(QStringLiteral("Readable values"), this);
+  cbImportReadable->setObjectName(QStringLiteral("cbImportReadable"));
+  cbImportReadable->setGeometry(250, 564, 160, 20);
+  cbImportReadable->setToolTip(
+      QStringLiteral("Read the files as readable values: dates as people write them, links by name, codes by word"));
+  cbImportReadable->setChecked(app().mReadableImport);
+  connect(cbImportReadable, &QCheckBox::toggled, this, [](bool on) { app().mReadableImport = on; });
   pbCancel = makeButton(this, QStringLiteral("pbCancel"), QStringLiteral("Cancel"), {661, 564, 80, 20});
 
   connect(pbSelectFolder, &QPushButton::clicked, this, &BatchImport::pbSelectFolder_Pressed);
@@ -252,7 +261,7 @@ void BatchImport::pbImport_Pressed() {
   BatchRunResult done;
   {
     LongWork work(this, QStringLiteral("Importing files..."), 0, true);
-    done = runBatchImport(change, batchFolder, rows, work.callback());
+    done = runBatchImport(change, batchFolder, rows, work.callback(), app().mReadableImport);
   }
   if (offeredReopening(change)) return;
   for (const QString& message : done.messages) app().dialogs().message(message);

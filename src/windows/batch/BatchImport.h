@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class BatchList;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -34,6 +35,7 @@ public:
   QPushButton* pbUnpair = nullptr;  // removes the current table's pairing
   QPushButton* pbSelectFolder = nullptr;
   QPushButton* pbImport = nullptr;
+  QCheckBox* cbImportReadable = nullptr;  // the files hold readable values (the Import tab's choice)
   QPushButton* pbCancel = nullptr;
 
 Q_SIGNALS:

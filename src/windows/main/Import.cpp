@@ -53,7 +53,8 @@ void MainWindow::pbDoImport_Pressed() {
   ImportOutcome done;
   {
     LongWork work(this, QStringLiteral("Importing records..."), QFileInfo(fi_Import).size(), true);
-    done = importDelimitedFile(change, CurrentTable, fi_Import, *variant, mappingFromSample(lbSample), work.callback());
+    done = importDelimitedFile(change, CurrentTable, fi_Import, *variant, mappingFromSample(lbSample), work.callback(),
+                               ImportLimits::kBlockSize, app().mReadableImport);
   }
   if (!done.completed()) {
     if (offeredReopening(change)) return;

@@ -10,17 +10,21 @@
 //   RecordEditor.cpp     one-line record editor (Data tab)
 //   RecordDeletion.cpp   Delete and Delete All (Data tab)
 //   ReadableView.cpp     View > Readable Values: the grid as people read it
+//   ReadableEditor.cpp   the record editor in readable values
 //   TreeHistory.cpp      Edit > Undo and Redo of changes to the tree
 //   ExportFields.cpp     export and import field lists
 //   ImportPreview.cpp    import preview
 
 #include "db/DatabaseMethods.h"
+#include "db/ReadableValueReader.h"
 #include "format/DateStyle.h"
 
 #include <QLocale>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 class AnchorKeeper;
 class RecordGridModel;
@@ -91,6 +95,7 @@ public:
   QPushButton* pbExpTAB_Tilde = nullptr;
   QPushButton* pbExpTAB172 = nullptr;
   QPushButton* pbXML = nullptr;
+  QCheckBox* cbImportReadable = nullptr;  // "Readable values": the imports read names, words and dates back
   QCheckBox* cbReadableExport = nullptr;  // "Readable values": the exports write what the readable grid shows
 
   // ---- Controls: Import tab -----------------------------------------------
@@ -177,6 +182,10 @@ private:
   QList<bool> recordsGenerated;  // per recordsFields: computed by the table, shown read-only, never written
   DatabaseMethods::ReadableColumns recordsReadable;  // how its columns read; empty: the grid shows stored values
   QStringList loadedRow;                             // the row as Edit Record loaded it; empty when adding
+  // With Readable Values on when the line was started, the line shows and
+  // takes readable values (ReadableEditor.cpp); loadedStored holds the stored row.
+  std::unique_ptr<ReadableValueReader> oneLineReader;
+  QStringList loadedStored;
   int editingRow = -1;                               // the grid row Edit Record loaded
   QString findText;                                  // the search the grid's rows match; empty for none
   struct SortedColumn {
@@ -213,6 +222,19 @@ private:
   // The record's cells in the grid's columns as stored (as the grid holds
   // them, whatever it shows); `fallback` when the row is gone.
   QStringList storedCells(qint64 rowid, const QStringList& fallback);
+  // ---- Readable values in the record editor (ReadableEditor.cpp) ----------
+  // Starts the line readable when the grid shows readable values: the
+  // loaded cells then read as shown, each with its stored value in its tooltip.
+  QStringList startOneLine(qint64 rowid, const QStringList& storedRow);
+  // The line's texts as the table stores them: readable cells the user
+  // changed read back; nothing (a message shown) when one cannot be read or
+  // the user does not keep a text date.
+  std::optional<QStringList> storedOneLine(const QStringList& texts);
+  // The editor a cell of the line gets: a drop-down of words for a code column,
+  // completion over the linked table for a link column, a line otherwise.
+  QWidget* oneLineEditor(QWidget* parent, int column);
+  // The row's OwnerType as stored, from the line (read back) or as loaded.
+  qint64 oneLineOwnerType(const QStringList& texts);
   void shapeRecordLists(const QStringList& headings);
   // The width the grid's columns share: its viewport less a vertical scroll bar.
   int recordGridRoom() const;
@@ -224,8 +246,9 @@ private:
   int selectedRecordRow() const;
   QStringList oneLineTexts() const;
   void finishOneLineEdit();
-  bool acceptEdit(const QStringList& texts);
-  bool acceptAdd(const QStringList& texts);
+  // stored: the texts as the table stores them (storedOneLine).
+  bool acceptEdit(const QStringList& texts, const QStringList& stored);
+  bool acceptAdd(const QStringList& texts, const QStringList& stored);
   // Puts the cursor, with the cell's editor open, in the editor's first cell that takes text.
   void startTypingInFirstCell();
 

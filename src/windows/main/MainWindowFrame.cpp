@@ -296,6 +296,12 @@ void MainWindow::buildImportTab(QWidget* page) {
   pbBatch->setToolTip(
       QStringLiteral("Put all the text files that you want to import into a single folder and then "
                      "you can do a batch import"));
+  cbImportReadable = place(new QCheckBox(QStringLiteral("Readable values"), page), QStringLiteral("cbImportReadable"),
+                           from(origin, 850, 569, 140, 17));
+  cbImportReadable->setToolTip(QStringLiteral(
+      "Read the file as readable values: dates as people write them, links by name, codes by word (the batch "
+      "import too)"));
+  cbImportReadable->setChecked(app().mReadableImport);
   pbDoImport =
       makeButton(page, QStringLiteral("pbDoImport"), QStringLiteral("Do Import"), from(origin, 1009, 559, 80, 20));
   pbDoImport->setEnabled(false);
@@ -303,6 +309,8 @@ void MainWindow::buildImportTab(QWidget* page) {
   anchors->keep(lbSample, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
   for (QPushButton* button : {pbImpTAB, pbImpTAB_Tilde, pbImpTAB172, pbBatch}) anchors->keep(button, Qt::BottomEdge);
   anchors->keep(pbDoImport, Qt::RightEdge | Qt::BottomEdge);
+  anchors->keep(cbImportReadable, Qt::BottomEdge);
+  connect(cbImportReadable, &QCheckBox::toggled, this, [this](bool on) { app().mReadableImport = on; });
 
   connect(pbImpTAB, &QPushButton::clicked, this, &MainWindow::pbImpTAB_Pressed);
   connect(pbImpTAB_Tilde, &QPushButton::clicked, this, &MainWindow::pbImpTAB_Tilde_Pressed);

@@ -2,8 +2,9 @@
 // people read them, computed by the connection's functions: the grid's query
 // finds and sorts by them, so that find and sort work on what is shown, and
 // the rows in view are read through them (the grid holds the stored values).
-// Copy takes what is shown. The tree is never written; the record editor
-// always edits the stored values. View > Date Style sets how the connection
+// Copy takes what is shown. The tree is never written by the view; the record
+// editor started while it is on shows and takes readable values too
+// (ReadableEditor.cpp). View > Date Style sets how the connection
 // shows dates, so the grid, the exports and the Verify window read alike.
 
 #include "windows/main/MainWindow.h"
@@ -86,7 +87,7 @@ DatabaseMethods::ReadableColumns MainWindow::readableColumnsShown() const {
 void MainWindow::ViewReadableValues_Toggled(bool on) {
   app().mReadableValues = on;
   if (recordsTable.isEmpty()) return;
-  // A record being edited keeps its stored values; only the grid changes.
+  // A record being edited keeps the values it was loaded with; only the grid changes.
   recordsReadable = readableColumnsShown();
   showReadableState();
   fillRecordGrid();
@@ -98,16 +99,16 @@ void MainWindow::showReadableState() {
   for (const QString& field : recordsFields) {
     const bool readable = recordsReadable.contains(field);
     labels << (readable ? field + kReadableMark : QString());
-    tips << (readable ? field + QStringLiteral(": readable value; the table stores ") +
-                            QStringLiteral("another, which the record editor edits")
+    tips << (readable ? field + QStringLiteral(": readable value; the table stores another, ") +
+                            QStringLiteral("which the record editor's tooltips show")
                       : QString());
   }
   recordsModel->setHeadingLabels(labels, tips);
   recordsModel->setShownCells(
       readableGridCells([this] { return app().rsqlDB.get(); }, recordsTable, recordsFields, recordsReadable));
   const bool anyReadable = !recordsReadable.isEmpty();
-  gbEnter->setTitle(anyReadable ? QStringLiteral("Edits the stored values") : QString());
-  lbOneLine->setToolTip(anyReadable ? QStringLiteral("The record editor edits the values as the table stores them, "
-                                                     "not the readable values the grid shows")
+  gbEnter->setTitle(anyReadable ? QStringLiteral("Edits the readable values") : QString());
+  lbOneLine->setToolTip(anyReadable ? QStringLiteral("The record editor takes values as the grid shows them; each "
+                                                     "cell's tooltip gives the value the table stores")
                                     : QString());
 }

@@ -3,7 +3,8 @@
 // its rowid. Only what the user changed is written, with what the genealogy
 // program writes along with it (db/DerivedValues), as one change of the tree
 // (history/TreeChange), and the grid shows a change only after the database
-// accepted it.
+// accepted it. With Readable Values on, the line shows and takes readable
+// values (ReadableEditor.cpp).
 
 #include "windows/main/MainWindow.h"
 
@@ -14,6 +15,7 @@
 #include "windows/common/SafetyCopyGate.h"
 #include "windows/main/RecordGridModel.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -33,8 +35,9 @@ namespace {
 // the list itself).
 class OneLineDelegate : public RowStripeDelegate {
 public:
-  OneLineDelegate(QTableWidget* list, std::function<bool(int key)> keyDown)
-      : RowStripeDelegate(list), list(list), keyDown(std::move(keyDown)) {
+  OneLineDelegate(QTableWidget* list, std::function<bool(int key)> keyDown,
+                  std::function<QWidget*(QWidget* parent, int column)> ownEditor)
+      : RowStripeDelegate(list), list(list), keyDown(std::move(keyDown)), ownEditor(std::move(ownEditor)) {
     list->installEventFilter(this);
   }
 
@@ -42,12 +45,15 @@ public:
   // limit would cut a long note to 32,767 characters. A cell the user only
   // passed through (Tab) keeps its text exactly as it was loaded.
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (QWidget* own = ownEditor(parent, index.column())) return own;
     QWidget* editor = RowStripeDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
     return editor;
   }
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     if (const auto* line = qobject_cast<QLineEdit*>(editor); line && !line->isModified()) return;
+    if (const auto* box = qobject_cast<QComboBox*>(editor); box && box->currentText() == index.data().toString())
+      return;
     RowStripeDelegate::setModelData(editor, model, index);
   }
 
@@ -63,6 +69,7 @@ protected:
 private:
   QTableWidget* list;
   std::function<bool(int key)> keyDown;
+  std::function<QWidget*(QWidget* parent, int column)> ownEditor;
 };
 }  // namespace
 
@@ -70,7 +77,7 @@ void MainWindow::setUpRecordEditor() {
   QAbstractItemDelegate* stripes = lbOneLine->itemDelegate();
   lbOneLine->setItemDelegate(new OneLineDelegate(lbOneLine, [this](int key) {
     return lbOneLine_CellKeyDown(lbOneLine->currentRow(), lbOneLine->currentColumn(), key);
-  }));
+  }, [this](QWidget* parent, int column) { return oneLineEditor(parent, column); }));
   delete stripes;
   connect(lbOneLine, &QTableWidget::itemChanged, this, [this] { lbOneLine_CellAction(); });
   connect(pbNewRecord, &QPushButton::clicked, this, &MainWindow::pbNewRecord_Pressed);
@@ -93,6 +100,8 @@ void MainWindow::BlankOutOneLine() {
     }
   }
   loadedRow.clear();
+  loadedStored.clear();
+  oneLineReader.reset();
   editingRow = -1;
   // A fresh line can always be started again, even after a cleared one.
   pbNewRecord->setEnabled(true);
@@ -130,6 +139,7 @@ void MainWindow::pbNewRecord_Pressed() {
   if (!tableMayChange(recordsTable)) return;
   gbEnter->setEnabled(true);
   BlankOutOneLine();
+  startOneLine(0, {});
   startTypingInFirstCell();
 }
 
@@ -159,10 +169,13 @@ void MainWindow::pbEdit_Pressed() {
   const int row = selectedRecordRow();
   if (row < 0 || recordsTable.isEmpty()) return;
   if (!tableMayChange(recordsTable)) return;
-  // Whole texts, never the grid's shortened ones; stored values, never readable ones.
+  // Whole texts, never the grid's shortened ones: the stored values, or the
+  // readable ones when the grid shows those.
   QStringList cells = recordsModel->rowTexts(row);
-  if (!recordsReadable.isEmpty()) cells = storedCells(cells.value(0).toLongLong(), cells);
+  const qint64 rowid = cells.value(0).toLongLong();
+  if (!recordsReadable.isEmpty()) cells = storedCells(rowid, cells);
   BlankOutOneLine();
+  cells = startOneLine(rowid, cells);
   {
     const QSignalBlocker quiet(lbOneLine);
     for (int column = 0; column < lbOneLine->columnCount() && column < cells.size(); ++column)
@@ -206,7 +219,9 @@ void MainWindow::pbAccept_Pressed() {
     return;
   }
   const QStringList texts = oneLineTexts();
-  const bool written = texts.first().isEmpty() ? acceptAdd(texts) : acceptEdit(texts);
+  const std::optional<QStringList> stored = storedOneLine(texts);
+  if (!stored) return;  // the message is shown; the line stays for correcting
+  const bool written = texts.first().isEmpty() ? acceptAdd(texts, *stored) : acceptEdit(texts, *stored);
   if (!written) return;  // the message is shown; the line stays for correcting
   BlankOutOneLine();
   gbEnter->setEnabled(false);
@@ -217,14 +232,14 @@ void MainWindow::pbCancel_Pressed() {
   BlankOutOneLine();
 }
 
-bool MainWindow::acceptEdit(const QStringList& texts) {
+bool MainWindow::acceptEdit(const QStringList& texts, const QStringList& stored) {
   // Only the cells whose text the user changed are written (an untouched
   // NULL stays NULL, an untouched number or blob keeps its exact value), with
   // the values that follow them.
   ColumnValues changes;
   for (int k = 1; k < texts.size() && k - 1 < recordsFields.size(); ++k) {
     if (recordsGenerated.value(k - 1)) continue;  // the table computes it
-    if (texts[k] != loadedRow.value(k)) changes.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
+    if (texts[k] != loadedRow.value(k)) changes.emplace_back(recordsFields[k - 1], QVariant(stored.value(k)));
   }
   if (changes.empty()) return true;
   if (!tableMayChange(recordsTable)) return false;
@@ -240,12 +255,12 @@ bool MainWindow::acceptEdit(const QStringList& texts) {
   }
   if (editingRow >= 0 && editingRow < recordsModel->rowCount() &&
       recordsModel->cellText(editingRow, 0) == texts.first()) {
-    recordsModel->replaceRow(editingRow, storedCells(rowid, texts));
+    recordsModel->replaceRow(editingRow, storedCells(rowid, stored));
   }
   return true;
 }
 
-bool MainWindow::acceptAdd(const QStringList& texts) {
+bool MainWindow::acceptAdd(const QStringList& texts, const QStringList& stored) {
   // Empty cells are left out, so a key column gets a new rowid.
   if (recordsTable.isEmpty()) {
     app().dialogs().message(QStringLiteral("No table is shown. Choose a table in the list first."));
@@ -254,7 +269,8 @@ bool MainWindow::acceptAdd(const QStringList& texts) {
   ColumnValues values;
   for (int k = 1; k < texts.size() && k - 1 < recordsFields.size(); ++k) {
     if (recordsGenerated.value(k - 1)) continue;
-    if (!texts[k].isEmpty()) values.emplace_back(recordsFields[k - 1], QVariant(texts[k]));
+    if (!texts[k].isEmpty() && !stored.value(k).isEmpty())
+      values.emplace_back(recordsFields[k - 1], QVariant(stored.value(k)));
   }
   if (!tableMayChange(recordsTable)) return false;
   TreeChange change(changeTarget(this), QStringLiteral("New Record in ") + recordsTable);
@@ -271,7 +287,7 @@ bool MainWindow::acceptAdd(const QStringList& texts) {
     app().dialogs().message(change.error());
     return false;
   }
-  QStringList typed = texts;
+  QStringList typed = stored;
   typed.first() = QString::number(rowid);
   recordsModel->appendRow(storedCells(rowid, typed));
   showRecordCount();

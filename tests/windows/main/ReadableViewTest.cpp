@@ -7,9 +7,12 @@
 #include "QtPrinters.h"
 #include "app/CellsText.h"
 #include "db/ReadableColumns.h"
+#include "format/DateReading.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
@@ -36,6 +39,11 @@ QByteArray checksum(const QString& path) {
 struct ReadableView : DataTab {
   QAction* toggle() { return menuItem("ViewReadableValues"); }
   int column(const char* name) { return int(window->recordsModel->headings().indexOf(s(name))); }
+  // The editor the line's delegate opens on a cell.
+  QWidget* cellEditor(int cell) {
+    const QModelIndex index = window->lbOneLine->model()->index(0, cell);
+    return window->lbOneLine->itemDelegate()->createEditor(window->lbOneLine->viewport(), QStyleOptionViewItem(), index);
+  }
   void find(const QString& text) {
     window->tfFind->setText(text);
     window->tfFind_Apply();
@@ -100,24 +108,115 @@ TEST_F(ReadableView, TheGridShowsDatesLinksAndCodesAsPeopleReadThemAndTheTreeSta
   EXPECT_EQ(checksum(tree), before);
 }
 
-TEST_F(ReadableView, TheEditorEditsStoredValuesAndSaysSo) {
+TEST_F(ReadableView, TheEditorShowsAndTakesReadableValuesAndWritesOnlyWhatChanged) {
   openTreeWith(s(kEvents), s("EventTable"));
   toggle()->trigger();
   selectRow(0);
   window->pbEdit_Pressed();
-  EXPECT_EQ(window->gbEnter->title(), s("Edits the stored values"));
-  EXPECT_EQ(oneLine().at(column("Date")), s("D.+18880906..+00000000.."));
-  EXPECT_EQ(oneLine().at(column("OwnerID")), s("3"));
-  type(column("Date"), s("D.+18880907..+00000000.."));
+  EXPECT_EQ(window->gbEnter->title(), s("Edits the readable values"));
+  // What is shown is what is edited; the stored value is in the tooltip.
+  EXPECT_EQ(oneLine().at(column("Date")), s("6 Sep 1888"));
+  EXPECT_EQ(oneLine().at(column("OwnerID")), s("Kennedy, Joseph Patrick [3]"));
+  EXPECT_EQ(window->lbOneLine->item(0, column("Date"))->toolTip(), s("Stored: D.+18880906..+00000000.."));
+  type(column("Date"), s("abt 7 September 1888"));
+  type(column("OwnerID"), s("fitzgerald, rose"));  // case does not count
+  type(column("EventType"), s("Death"));
   window->pbAccept_Pressed();
   EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
-  // Only the changed cell was written; the grid shows the row readable again.
-  EXPECT_EQ(sql(s("SELECT Date || '|' || OwnerID || '|' || PlaceID FROM EventTable WHERE EventID = 1")),
-            s("D.+18880907..+00000000..|3|5"));
-  EXPECT_EQ(gridRow(0).at(column("Date")), s("7 Sep 1888"));
-  EXPECT_EQ(gridRow(0).at(column("OwnerID")), s("Kennedy, Joseph Patrick [3]"));
+  // The untouched place keeps its stored link; the sort date follows the date.
+  EXPECT_EQ(sql(s("SELECT Date || '|' || OwnerID || '|' || EventType || '|' || PlaceID || '|' || SortDate "
+                  "FROM EventTable WHERE EventID = 1")),
+            s("D.+18880907.A+00000000..|4|2|5|") + sql(s("SELECT rm_sortdate_of('D.+18880907.A+00000000..')")));
+  EXPECT_EQ(gridRow(0).at(column("Date")), s("about 7 Sep 1888"));
+  // With the view off, the editor edits stored values as before.
   toggle()->trigger();
   EXPECT_EQ(window->gbEnter->title(), QString());
+  selectRow(0);
+  window->pbEdit_Pressed();
+  EXPECT_EQ(oneLine().at(column("Date")), s("D.+18880907.A+00000000.."));
+  type(column("Date"), s("D.+18880908..+00000000.."));
+  window->pbAccept_Pressed();
+  EXPECT_EQ(sql(s("SELECT Date FROM EventTable WHERE EventID = 1")), s("D.+18880908..+00000000.."));
+}
+
+// What the editor cannot take is refused with the reason and the candidates,
+// never guessed; nothing is written and the line stays for correcting.
+TEST_F(ReadableView, TheEditorRefusesWhatItCannotReadAndNamesTheCandidates) {
+  openTreeWith(s(kEvents) + s("INSERT INTO NameTable (NameID, OwnerID, Surname, Given, IsPrimary) VALUES "
+                               "(3, 6, 'Fitzgerald', 'Rose', 1); INSERT INTO PersonTable (PersonID, Sex) VALUES (6, 1);"),
+               s("EventTable"));
+  toggle()->trigger();
+  struct Case {
+    const char* column;
+    const char* typed;
+    const char* said;
+    const char* alsoSaid;
+  };
+  const Case cases[] = {
+      {"OwnerID", "Fitzgerald, Rose", "Fitzgerald, Rose [4]", "Fitzgerald, Rose [6]"},  // both of the name shown
+      {"PlaceID", "Springfield", "Springfield", "PlaceID"},                             // no such place
+      {"EventType", "Birth [99]", "99", "EventType"},
+      {"OwnerType", "persn", "person", "OwnerType"},  // the words it takes are named
+  };
+  const QString before = sql(s("SELECT group_concat(EventType || OwnerID || PlaceID || Date) FROM EventTable"));
+  for (const Case& c : cases) {
+    dialogs->messages.clear();
+    selectRow(0);
+    window->pbEdit_Pressed();
+    type(column(c.column), s(c.typed));
+    window->pbAccept_Pressed();
+    ASSERT_EQ(dialogs->messages.size(), 1) << c.typed;
+    EXPECT_TRUE(dialogs->messages.first().contains(s(c.said))) << dialogs->messages.first().toStdString();
+    EXPECT_TRUE(dialogs->messages.first().contains(s(c.alsoSaid))) << dialogs->messages.first().toStdString();
+    EXPECT_EQ(oneLine().at(column(c.column)), s(c.typed));
+    window->pbCancel_Pressed();
+  }
+  EXPECT_EQ(sql(s("SELECT group_concat(EventType || OwnerID || PlaceID || Date) FROM EventTable")), before);
+
+  // A date that reads as no date is said before it is kept as text.
+  selectRow(0);
+  window->pbEdit_Pressed();
+  type(column("Date"), s("6 Sepember 1888"));
+  dialogs->answerCancelConfirm();
+  window->pbAccept_Pressed();
+  EXPECT_TRUE(dialogs->messages.last().contains(s("text date")));
+  EXPECT_EQ(sql(s("SELECT Date FROM EventTable WHERE EventID = 1")), s("D.+18880906..+00000000.."));
+  dialogs->answerOk();
+  window->pbAccept_Pressed();
+  EXPECT_EQ(sql(s("SELECT Date FROM EventTable WHERE EventID = 1")), s("T6 Sepember 1888"));
+}
+
+TEST_F(ReadableView, NewRecordTakesReadableValuesWithWordsAndNamesOffered) {
+  openTreeWith(s(kEvents), s("EventTable"));
+  toggle()->trigger();
+  window->pbNewRecord_Pressed();
+  // A code column offers its words; a link column completes names.
+  auto* words = qobject_cast<QComboBox*>(cellEditor(column("OwnerType")));
+  ASSERT_NE(words, nullptr);
+  EXPECT_GE(words->findText(s("person")), 0);
+  std::unique_ptr<QWidget> date(cellEditor(column("Date")));
+  EXPECT_EQ(qobject_cast<QComboBox*>(date.get()), nullptr);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(date.get())->completer(), nullptr);
+  auto* names = qobject_cast<QLineEdit*>(cellEditor(column("PlaceID")));
+  ASSERT_NE(names, nullptr);
+  ASSERT_NE(names->completer(), nullptr);
+  names->setText(s("bos"));
+  Q_EMIT names->textEdited(s("bos"));
+  ASSERT_EQ(names->completer()->model()->rowCount(), 1);
+  EXPECT_EQ(names->completer()->model()->index(0, 0).data(Qt::UserRole).toString(), s("Boston, Massachusetts [5]"));
+  delete words;
+  delete names;
+
+  type(column("EventType"), s("birth"));
+  type(column("OwnerType"), s("0"));  // the number is taken too
+  type(column("OwnerID"), s("Fitzgerald, Rose [4]"));
+  type(column("PlaceID"), s("Boston, Massachusetts"));
+  type(column("Date"), s("Q1 1920"));
+  window->pbAccept_Pressed();
+  EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
+  EXPECT_EQ(sql(s("SELECT EventType || '|' || OwnerType || '|' || OwnerID || '|' || PlaceID || '|' || Date "
+                  "FROM EventTable WHERE EventID = 5")),
+            s("1|0|4|5|") + readDate(u"Q1 1920").stored);
 }
 
 TEST_F(ReadableView, TheChoiceIsKeptWithThePreferences) {
