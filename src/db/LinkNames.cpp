@@ -133,7 +133,7 @@ bool LinkNames::stampChanged() {
   if (!stamp.next()) return true;
   const qint64 changes = stamp.int64(0);
   const qint64 version = stamp.int64(1);
-  const bool changed = changes != stampChanges || version != stampVersion;
+  const bool changed = (changes != stampChanges && !ownWritesKeepNames) || version != stampVersion;
   stampChanges = changes;
   stampVersion = version;
   return changed;

@@ -69,6 +69,11 @@ public:
   // level, in the order of that level.
   std::vector<LinkCandidate> complete(const QString& kind, const QString& prefix, int limit);
 
+  // An import writing many records on this connection reads the names once,
+  // as the tree was when it began, instead of after each of its own records;
+  // another program's change is still seen.
+  void keepNamesThroughOwnWrites() { ownWritesKeepNames = true; }
+
   // Most candidates a refusal lists.
   static constexpr int kMostCandidates = 10;
   // Most records of one name at the first level that are searched for the one
@@ -109,5 +114,6 @@ private:
   std::map<QString, Index> indexes;
   qint64 stampChanges = -1;
   qint64 stampVersion = -1;
+  bool ownWritesKeepNames = false;
   int primaryFunction = -1;  // 1: the module's rmnocase_primary is there; 0: not; -1: not asked yet
 };

@@ -51,6 +51,9 @@ public:
   // Up to limit records of the link column's kind whose name begins with
   // prefix; for an OwnerID, of the kind the row's OwnerType names.
   std::vector<LinkCandidate> complete(const QString& column, const QString& prefix, int limit, qint64 ownerType = 0);
+  // For an import: names are read once, as the tree was when it began, not
+  // again after each record it adds.
+  void keepNamesThroughOwnWrites() { links.keepNamesThroughOwnWrites(); }
   // The tree's date format with the connection's date style over it: how dates are shown and read.
   DateFormat dateFormat() const { return format; }
 

@@ -262,6 +262,7 @@ bool ImportRun::takes(const QByteArray& record) {
 
 void ImportRun::prepareReading() {
   reader.emplace(db, table);
+  reader->keepNamesThroughOwnWrites();
   for (size_t k = 0; k < fields.size(); ++k) {
     const ReadableKind kind = reader->kindOf(fields[k].column);
     if (kind.kind == ReadableKind::Stored) continue;
