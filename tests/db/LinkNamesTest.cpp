@@ -106,7 +106,8 @@ TEST_F(LinkNamesTest, SharedPlaceAndEventNamesAreRefusedWithWhatTellsThemApart) 
   EXPECT_EQ(events.outcome, LinkMatch::Outcome::Ambiguous);
   EXPECT_EQ(events.message,
             s("\"Residence of Müller, Hans [3]\" names 2 records: [4] Residence of Müller, Hans [3] (1930, "
-              "Sandringham, Norfolk, England); [5] Residence of Müller, Hans [3] (1940, Boston). Type the one meant "
+              "Sandringham, Norfolk, England); [5] Residence of Müller, Hans [3] (1940, Boston [12]). Type the one "
+              "meant "
               "as listed here."));
 }
 
@@ -157,7 +158,8 @@ TEST_F(LinkNamesTest, CompletesAPrefixAtTheFirstLevelAndFollowsChangesToTheTree)
   EXPECT_EQ(idsOf(names.complete(s("person"), s("mul"), 10)), std::vector<qint64>({3}));
   const std::vector<LinkCandidate> places = names.complete(s("place"), s("bos"), 10);
   ASSERT_EQ(places.size(), 2U);
-  EXPECT_EQ(places[0].shown, s("Boston"));
+  // Two places of one name show their numbers.
+  EXPECT_EQ(places[0].shown, s("Boston [11]"));
   EXPECT_EQ(places[0].exact, s("Boston [11]"));
   ASSERT_TRUE(db.sqlExecute(s("UPDATE NameTable SET Given = 'Georgina' WHERE NameID = 4")));
   EXPECT_EQ(names.resolve(s("person"), s("Windsor, George")).id, 1);

@@ -201,7 +201,8 @@ TEST_F(ReadableGridCells, AfterAnEditEveryRowReadsFromWhatTheTreeNowHolds) {
   EXPECT_GT(expectEveryCellAsTheFunctionsReadIt(s("NameTable"), everyRow()), 0);
   selectRow(row);
   window->pbEdit_Pressed();
-  EXPECT_EQ(oneLine().at(owner), person);  // the stored value
+  // The editor shows what the grid shows: the owner by name.
+  EXPECT_EQ(oneLine().at(owner), grid().cellText(row, owner));
   type(surname, s("Windsor-Changed"));
   window->pbAccept_Pressed();
   EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(s(" | ")).toStdString();
