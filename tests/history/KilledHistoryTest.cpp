@@ -68,7 +68,9 @@ TEST(KilledHistory, AChangeThatReachedTheTreeAlwaysHasItsEntry) {
     }
     removeHistoryBeside(copy);
   };
-  action.proveAllOrNothing();
+  // The rows are recorded first, with no journal yet; the table is emptied
+  // and the change committed in the last part: most kills go there.
+  action.proveAllOrNothing(12, 0.5);
 }
 
 TEST(KilledHistory, AnUndoLeavesTheTreeAndItsHistoryBothBeforeOrBothAfter) {

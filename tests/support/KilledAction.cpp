@@ -228,15 +228,17 @@ Kill KilledAction::judge(const QString& copy) const {
   return kill;
 }
 
-std::vector<Kill> KilledAction::killsSpreadOverTheAction(int count) {
+std::vector<Kill> KilledAction::killsSpreadOverTheAction(int count, double from) {
   std::vector<Kill> kills;
-  for (int k = 0; k < count; ++k) kills.push_back(killAfter(duration * (2 * k + 1) / (2 * count)));
+  const double start = duration * from;
+  const double span = duration - start;
+  for (int k = 0; k < count; ++k) kills.push_back(killAfter(int(start + span * (2 * k + 1) / (2 * count))));
   return kills;
 }
 
-void KilledAction::proveAllOrNothing(int count) {
+void KilledAction::proveAllOrNothing(int count, double from) {
   ASSERT_NO_FATAL_FAILURE(runToTheEnd());
-  const std::vector<Kill> kills = killsSpreadOverTheAction(count);
+  const std::vector<Kill> kills = killsSpreadOverTheAction(count, from);
   bool struckMidTransaction = false;
   std::printf("%s, %d ms uninterrupted:\n", qPrintable(childTest), duration);
   for (const Kill& kill : kills) {

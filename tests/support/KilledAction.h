@@ -46,14 +46,15 @@ public:
   // Kills a child `ms` after it began the action and judges what it left.
   Kill killAfter(int ms);
   // Kills at `count` delays spread evenly over the measured duration, from
-  // just after the start to just before the end.
-  std::vector<Kill> killsSpreadOverTheAction(int count = 7);
+  // just after the start (or after the fraction `from` of it) to just before
+  // the end.
+  std::vector<Kill> killsSpreadOverTheAction(int count = 7, double from = 0.0);
 
   // The whole proof: runs the action to its end, then kills it `count` times
   // spread over its duration; every kill must leave the tree as before or as
   // after, and at least one must strike while the journal is on disk. Prints
   // what each kill left.
-  void proveAllOrNothing(int count = 7);
+  void proveAllOrNothing(int count = 7, double from = 0.0);
 
   // One line for the test's output: how many kills, and what they left.
   static QString summary(const std::vector<Kill>& kills);
