@@ -65,6 +65,16 @@ TarnwickRun timedDeleteAll(const BenchContext& context, bool keepHistory) {
   if (history) run.info << QStringLiteral("entry_mb=%1").arg(megabytes(QFileInfo(history->file()).size()), 0, 'f', 1);
   return run;
 }
+
+// Undo of the newest entry, timed into run.
+void timeUndo(TarnwickRun& run, RootsMagicDatabase& db, HistoryStore& history) {
+  const Stopwatch clock;
+  const Undo::Outcome done = Undo::takeBackNewest(ChangeTarget(db, &history));
+  run.seconds = clock.wallSeconds();
+  run.cpuSeconds = clock.cpuSeconds();
+  run.ok = done.result == Undo::Result::Done;
+  if (!run.ok) run.error = done.message;
+}
 }  // namespace
 
 TarnwickRun deleteAllHistory(const BenchContext& context) { return timedDeleteAll(context, true); }
@@ -89,12 +99,7 @@ TarnwickRun deleteAllUndo(const BenchContext& context) {
   if (!BenchFiles::openTree(db, prepared.tree, context, run.error)) return run;
   HistoryStore history(prepared.historyFolder, db);
   if (!deleteAll(db, &history, run.error)) return run;
-  const Stopwatch clock;
-  const Undo::Outcome done = Undo::takeBackNewest(ChangeTarget(db, &history));
-  run.seconds = clock.wallSeconds();
-  run.cpuSeconds = clock.cpuSeconds();
-  run.ok = done.result == Undo::Result::Done;
-  if (!run.ok) run.error = done.message;
+  timeUndo(run, db, history);
   const QueryResult rows = db.select(QStringLiteral("SELECT count(*) FROM EventTable"));
   run.info << QStringLiteral("rows_back=%1").arg(rows.ok ? rows.rows.text(0, 0) : rows.error);
   return run;
@@ -115,12 +120,7 @@ TarnwickRun undoLastEdit(const BenchContext& context) {
       return run;
     }
   }
-  const Stopwatch clock;
-  const Undo::Outcome done = Undo::takeBackNewest(ChangeTarget(db, &history));
-  run.seconds = clock.wallSeconds();
-  run.cpuSeconds = clock.cpuSeconds();
-  run.ok = done.result == Undo::Result::Done;
-  if (!run.ok) run.error = done.message;
+  timeUndo(run, db, history);
   run.info << QStringLiteral("tree_mb=%1").arg(megabytes(QFileInfo(prepared.tree).size()), 0, 'f', 0);
   return run;
 }
